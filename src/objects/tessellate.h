@@ -1,0 +1,42 @@
+// The ways in which shapes cut themselves into polygons.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "core/abort.h"
+#include "scan/polygon.h"
+
+namespace vistrel {
+
+// A shade less than 2 pi. Pictures are tuned to the vertices that it gives.
+inline constexpr double FULL_TURN = 6.283185207179587;
+
+// The point at the fraction `u` of the way round the unit circle about the z axis.
+inline Vector around_z(double u) { return {std::cos(u * FULL_TURN), std::sin(u * FULL_TURN), 0}; }
+
+// Draws `u_steps` by `v_steps` quadrilaterals. `vertex_at(u, v)` gives the `ScanVertex` for parameters from 0 to 1.
+template <typename VertexAt>
+void render_grid(const Object& object, const ClipTree* clip, const VertexAt& vertex_at) {
+    if (object.u_steps < 1 || object.v_steps < 1) return;
+    const double du = 1.0 / object.u_steps;
+    const double dv = 1.0 / object.v_steps;
+    double u = 0;
+    for (int column = 0; column < object.u_steps && !aborted; ++column, u += du) {
+        double v = 0;
+        ScanVertex left = vertex_at(u, v);
+        ScanVertex right = vertex_at(u + du, v);
+        for (int row = 0; row < object.v_steps; ++row, v += dv) {
+            const std::array quad{left, vertex_at(u, v + dv), vertex_at(u + du, v + dv), right};
+            render_polygon(object, quad, clip);
+            left = quad[1];
+            right = quad[2];
+        }
+    }
+}
+
+// Draws a convex polygon with one normal. Both are given in the object's own space.
+void render_facet(const Object& object, std::span<const Vector> corners, const Vector& normal, const ClipTree* clip,
+                  bool invert);
+
+}  // namespace vistrel
