@@ -87,7 +87,7 @@ struct Object {
 using ObjectPtr = std::unique_ptr<Object>;
 
 // The operations recurse through nested objects, and names can double an object line by line.
-inline constexpr int MAX_OBJECT_DEPTH = 500;
+inline constexpr int MAX_OBJECT_DEPTH = 1000;
 inline constexpr int MAX_OBJECT_RECORDS = 1000000;
 
 // Made while reading this frame's scene, copies included.

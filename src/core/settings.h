@@ -35,6 +35,8 @@ enum Orientation { BOTTOM_ROW_FIRST = 0, TOP_ROW_FIRST = 0x20 };
 inline constexpr int MAX_TRACE_DEPTH = 63;
 inline constexpr size_t MAX_OUTPUT_NAME = 127;
 
+constexpr bool is_pixel_size(int bits) { return bits == 16 || bits == 24 || bits == 32; }
+
 // A width and height that take the size of the file being resumed.
 inline constexpr int SIZE_FROM_FILE = -1;
 

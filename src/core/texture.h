@@ -54,8 +54,8 @@ struct Texture {
     // texture again while the result is still in use.
     Surface (*eval)(const Texture& texture, SurfacePoint& at) = nullptr;
 
-    std::shared_ptr<const Transform> transform;  // from the texture's space outwards; null for none
-    std::shared_ptr<const void> data;
+    std::shared_ptr<const Transform> transform = nullptr;  // from the texture's space outwards; null for none
+    std::shared_ptr<const void> data = nullptr;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

@@ -81,6 +81,11 @@ Transform make_axis_rotate_transform(const Vector& axis, double angle) {
                          {x * z * k + y * s, y * z * k - x * s, z * z + (1 - z * z) * c}}});
 }
 
+Transform make_axes_transform(const std::array<Vector, 3>& axes) {
+    const Transform onto_axes = rotation_of(axes);
+    return {onto_axes.inverse, onto_axes.forward};
+}
+
 std::optional<Transform> make_shear_transform(const std::array<double, 6>& factors) {
     // A determinant this small is what rounding leaves of zero.
     constexpr double MIN_DETERMINANT = 1e-12;

@@ -32,6 +32,8 @@ Transform make_translate_transform(const Vector& offset);
 Transform make_rotate_transform(const Vector& angles);
 // Counter-clockwise as seen from the tip of the unit axis.
 Transform make_axis_rotate_transform(const Vector& axis, double angle);
+// Turns three perpendicular unit vectors onto x, y and z.
+Transform make_axes_transform(const std::array<Vector, 3>& axes);
 // The factors are what x adds to y and z, y to x and z, and z to x and y. Nothing when they flatten space.
 std::optional<Transform> make_shear_transform(const std::array<double, 6>& factors);
 // Leaves 1 + z / distance in the fourth coordinate.

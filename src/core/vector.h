@@ -71,6 +71,8 @@ inline Vector reflect_vector(const Vector& v, const Vector& normal) {
     return normalized(2 * dot(v, normal) * normal - v);
 }
 
+inline double distance_from_y_axis(const Vector& p) { return std::sqrt(p.x * p.x + p.z * p.z); }
+
 // The angle of a point about the y axis, from +x towards +z: 0 to 2 pi. `radius` is its distance from the axis.
 double azimuth(const Vector& point, double radius);
 

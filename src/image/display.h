@@ -11,7 +11,8 @@ void init_display();
 // Chooses the scale at which an image of this size fits the screen. It keeps its proportions and never grows.
 void set_preview_scale(int width, int height);
 
-// Column and row are the image's, from its top left corner. What falls outside the screen is not drawn.
+// Column and row are the image's, from its top left corner. A negative one counts as 0; what falls past the right or
+// the bottom of the screen is not drawn.
 void display_pixel(int column, int row, const Vector& color);
 
 // Goes back to text mode, after a key if asked to wait for one.

@@ -18,6 +18,9 @@ inline void poll_events() {
 // Starts taking keys from standard input, without echo. The terminal is put back however the program ends.
 void open_keyboard();
 
+// From now on `attend` is called by the clock, and says whether a key was pressed in the window. Null for no window.
+void watch_window(bool (*attend)());
+
 // Whether a key has been collected, from the terminal or the window, and not yet read.
 bool key_waiting();
 
