@@ -17,8 +17,6 @@ int pixel_index(double coordinate, int size) {
     return truncate_clamped(coordinate * size, 0, size - 1);
 }
 
-double distance_from_y_axis(const Vector& point) { return std::sqrt(square(point.x) + square(point.z)); }
-
 // The half of the wheel on the side of +z.
 Vector hue_towards_green(double angle) {
     constexpr double SECTOR = 1.0472;
