@@ -57,8 +57,8 @@ double closeness(const BlobElement& element, const Vector& offset) {
 double BlobValue(const Object& object, const Vector& point) {
     double field = 0;
     for (const BlobElement& element : data_of<BlobData>(object).elements) {
-        const double near = closeness(element, offset_from(element, point));
-        if (near > 0) field += element.strength * square(near);
+        const double depth = closeness(element, offset_from(element, point));
+        if (depth > 0) field += element.strength * square(depth);
     }
     return field;
 }
@@ -67,8 +67,8 @@ Vector BlobNormal(const Object& object, const Vector& point) {
     Vector downhill{};
     for (const BlobElement& element : data_of<BlobData>(object).elements) {
         const Vector offset = offset_from(element, point);
-        const double near = closeness(element, offset);
-        if (near > 0) downhill += element.strength * near / element.radius_squared * offset;
+        const double depth = closeness(element, offset);
+        if (depth > 0) downhill += element.strength * depth / element.radius_squared * offset;
     }
     return normalized_or(downhill, {0, 0, -1});
 }
@@ -163,7 +163,7 @@ bool intersect_span(const Object& object, const Ray& ray, std::span<const Influe
 bool BlobIntersect(const Object& object, const Ray& ray, double tmin, double tmax, HitList& hits) {
     const auto& blob = data_of<BlobData>(object);
     const auto range = intersect_box_slabs(ray, blob.box.corner, blob.box.far_corner(), {tmin, tmax}, 0);
-    if (!range) return false;
+    if (!range || range->near >= range->far) return false;
 
     // The influences before `first` are over, and those from `next` on have not begun.
     const std::span<Influence> influences = determine_influences(blob, ray, *range);
@@ -175,7 +175,7 @@ bool BlobIntersect(const Object& object, const Ray& ray, double tmin, double tma
         span.near = first == next ? next->span.near : span.far;
         while (next != influences.end() && next->span.near <= span.near) ++next;
         const std::span active(first, next);
-        span.far = next == influences.end() ? INFINITE : next->span.near;
+        span.far = next == influences.end() ? first->span.far : next->span.near;
         for (const Influence& influence : active) span.far = std::min(span.far, influence.span.far);
 
         if (intersect_span(object, ray, active, span, hits)) found = true;

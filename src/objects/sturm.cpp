@@ -91,8 +91,9 @@ double compute_sturm_remainder(Polynomial u, Polynomial v, Coefficients& rest) {
         if (largest_term > 0) growth = std::max(growth, largest_term / std::abs(rest[i - 2]));
     }
     const double scale = 1 / std::abs(rest[0]);
+    if (!std::isfinite(scale * rest[0])) return INFINITE;
     for (size_t i = 2; i < u.size(); ++i) rest[i - 2] *= scale;
-    return std::isfinite(rest[0]) ? growth : INFINITE;
+    return growth;
 }
 
 // False when rounding has spoilt the sequence, as it does near a multiple root or beside a very distant one.
