@@ -119,7 +119,7 @@ void write_planes(size_t offset, uint8_t value) {
 
 void write_memory(int address, uint8_t value) {
     if (address < FRAME_BUFFER || address >= FRAME_BUFFER + BANK_SIZE) return;
-    const size_t offset = (adapter.segments & 0x0F) * BANK_SIZE + address - FRAME_BUFFER;
+    const auto offset = static_cast<size_t>((adapter.segments & 0x0F) * BANK_SIZE + address - FRAME_BUFFER);
     if ((adapter.sequencer.values[SEQ_MEMORY_MODE] & CHAIN_4) != 0) {
         adapter.memory[offset] = value;
     } else {
@@ -138,7 +138,8 @@ constinit VideoBoard video = SOFTWARE_ADAPTER;
 ScreenImage scan_out_adapter() {
     const int width = screen_columns();
     const int height = screen_rows();
-    return {width, height, std::span(adapter.memory).first(static_cast<size_t>(width) * height), adapter.palette};
+    const int pixel_count = width * height;
+    return {width, height, std::span(adapter.memory).first(static_cast<size_t>(pixel_count)), adapter.palette};
 }
 
 }  // namespace vistrel

@@ -66,16 +66,22 @@ void tell_leak_checker(const char* request) {
     if (find_function(dlopen(nullptr, RTLD_LAZY), request, function)) function();
 }
 
-// The driver is named, because left to itself SDL settles for one that shows nothing.
-bool start_driver(const char* driver, const char* display_variable, const char* acceleration) {
-    const char* display = std::getenv(display_variable);
-    if (display == nullptr || *display == '\0' || !load_sdl()) return false;
+void configure_sdl(bool accelerated) {
     sdl.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     sdl.SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, acceleration);
+    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, accelerated ? "1" : "0");
     // A window with a colour map of its own comes out wrong in screenshots.
     setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+    // Without an address a message bus would be launched, and after that fork every page we own faults once more.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+// The driver is named, because left to itself SDL settles for one that shows nothing.
+bool start_driver(const char* driver, const char* display_variable, bool accelerated) {
+    const char* display = std::getenv(display_variable);
+    if (display == nullptr || *display == '\0' || !load_sdl()) return false;
+    configure_sdl(accelerated);
     // The desktop's libraries lose a block or two as they start.
     tell_leak_checker("__lsan_disable");
     const bool started = sdl.VideoInit(driver) == 0;
@@ -85,7 +91,8 @@ bool start_driver(const char* driver, const char* display_variable, const char* 
 
 // Tried once. Under Wayland SDL has no plain surfaces.
 bool start_video() {
-    static const bool started = start_driver("x11", "DISPLAY", "0") || start_driver("wayland", "WAYLAND_DISPLAY", "1");
+    static const bool started =
+        start_driver("x11", "DISPLAY", false) || start_driver("wayland", "WAYLAND_DISPLAY", true);
     return started;
 }
 
@@ -129,13 +136,14 @@ void refresh() {
     const bool draw_all = window.pixels.size() != screen.pixels.size() || window.palette != screen.palette;
     window.pixels.resize(screen.pixels.size());
     window.palette = screen.palette;
-    window.line.resize(static_cast<size_t>(screen.width) * window.zoom);
+    const auto width = static_cast<size_t>(screen.width);
+    window.line.resize(width * static_cast<size_t>(window.zoom));
 
     // With nothing new one row is sent all the same, to learn whether the window is still there.
     int first = screen.height - 1;
     int last = 0;
     for (int row = 0; row < screen.height; ++row) {
-        const auto pixels = screen.pixels.subspan(static_cast<size_t>(row) * screen.width, screen.width);
+        const auto pixels = screen.pixels.subspan(static_cast<size_t>(row) * width, width);
         const auto shown = window.pixels.begin() + ptrdiff_t{row} * screen.width;
         if (!draw_all && std::equal(pixels.begin(), pixels.end(), shown)) continue;
         std::copy(pixels.begin(), pixels.end(), shown);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,14 @@ int count_different(const Image& a, const Image& b, int tolerance) {
     int count = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i) count += difference(a.pixels[i], b.pixels.at(i)) > tolerance;
     return count;
+}
+
+bool eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (; std::chrono::steady_clock::now() < deadline; usleep(1000)) {
+        if (condition()) return true;
+    }
+    return false;
 }
 
 std::string repeat(const std::string& text, int count) {
@@ -99,10 +108,8 @@ Image Workspace::decode(const std::string& name) const {
 }
 
 void Workspace::await_file(const std::string& name, size_t size) const {
-    for (int waited = 0; waited < 60000; ++waited, usleep(1000)) {
-        if (exists(name) && fs::file_size(folder / name) >= size) return;
-    }
-    FAIL() << name << " never grew to " << size << " bytes";
+    ASSERT_TRUE(eventually([&] { return exists(name) && fs::file_size(folder / name) >= size; }))
+        << name << " never grew to " << size << " bytes";
 }
 
 }  // namespace vistrel

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ protected:
 
     std::filesystem::path folder;
 };
+
+// Whether it comes true within half a minute.
+bool eventually(const std::function<bool()>& condition);
 
 std::string repeat(const std::string& text, int count);
 
