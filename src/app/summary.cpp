@@ -27,7 +27,7 @@ void show_queue_counts() {
     std::printf("avg number of queues/ray:  %-8g\n", walks == 0 ? 0 : inserts / walks);
     show_count("max queue size:", statistics.queue_max);
     show_count("number of bound checks:", statistics.bound_checks);
-    show_count("number of bound queued:", statistics.bounds_queued);
+    show_count("number of bound queued:", statistics.queue_inserts);
 }
 
 }  // namespace

@@ -32,16 +32,13 @@ struct HitList {
 [[gnu::cold]] void add_to_full_list(HitList& hits, const Intersection& hit);
 
 // A full list gives up the hits beyond the new one, so that its nearest is still right.
-inline void add_intersection(HitList& hits, const Intersection& hit) {
-    if (hits.full()) {
-        add_to_full_list(hits, hit);
-    } else {
-        hits.entries[hits.count++] = hit;
-    }
+inline void add_intersection(HitList& hits, const Object& object, double t, const Vector& point, const Vector& normal) {
+    if (hits.full()) return add_to_full_list(hits, {t, normal, point, &object});
+    hits.entries[hits.count++] = {t, normal, point, &object};
 }
 
-inline void add_intersection(HitList& hits, const Object& object, double t, const Vector& point, const Vector& normal) {
-    add_intersection(hits, {t, normal, point, &object});
+inline void add_intersection(HitList& hits, const Intersection& hit) {
+    add_intersection(hits, *hit.object, hit.t, hit.point, hit.normal);
 }
 
 }  // namespace vistrel

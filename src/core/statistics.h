@@ -11,11 +11,10 @@ struct Statistics {
     Counter reflected_rays = 0;
     Counter refracted_rays = 0;
     Counter jittered_rays = 0;  // pixels that adaptive antialiasing oversampled
-    Counter queue_inserts = 0;
+    Counter queue_inserts = 0;  // one for each bound that a ray passed through
     Counter queue_resets = 0;
     Counter queue_max = 0;
     Counter bound_checks = 0;
-    Counter bounds_queued = 0;
 };
 
 inline Statistics statistics;

@@ -73,11 +73,12 @@ void store_node(const Builder& builder, size_t first, size_t last) {
     hierarchy.nodes.push_back(node);
 
     for (size_t slab = 0; slab < builder.slab_count; ++slab) {
-        SlabExtents& stored = hierarchy.extents.emplace_back();
+        Side& low = hierarchy.slabs[slab].low.emplace_back();
+        Side& high = hierarchy.slabs[slab].high.emplace_back();
         for (size_t i = 0; i < node.count; ++i) {
             const Extent extent = extent_for_rays(builder, builder.table[first + i], slab);
-            stored.sides[0][i] = extent.low;
-            stored.sides[1][i] = extent.high;
+            low.lanes[i] = extent.low;
+            high.lanes[i] = extent.high;
         }
     }
 }
@@ -143,6 +144,7 @@ void build_bounding_slabs() {
     const auto out_of_memory = [] { fatal(stderr, "Failed to allocate memory to sort primitives\n"); };
     const OnOutOfMemory guard(out_of_memory);
 
+    for (const Vector& normal : world.slab_normals) world.hierarchy.slabs.push_back({normal});
     Builder builder;
     for (const ObjectPtr& object : world.objects) add_object_member(builder, object->box);
 

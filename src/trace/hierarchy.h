@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/vector.h"
+
 namespace vistrel {
 
 inline constexpr size_t MAX_BOUNDING_CHILDREN = 4;
@@ -18,16 +20,24 @@ struct BoundingNode {
     uint32_t count;
 };
 
-// How far the children of a node reach along one slab's normal, side by side so that they are tested together.
-struct alignas(64) SlabExtents {
-    using Lanes = std::array<double, MAX_BOUNDING_CHILDREN>;
-    std::array<Lanes, 2> sides;  // low, then high
+// One number for each child of a node, side by side so that all four are computed together.
+using Lanes [[gnu::vector_size(MAX_BOUNDING_CHILDREN * sizeof(double))]] = double;
+
+// Where the children of a node begin, or end, along one slab's normal.
+struct alignas(sizeof(Lanes)) Side {
+    Lanes lanes;
+};
+
+struct Slab {
+    Vector normal;
+    std::vector<Side> low = {}, high = {};  // for each node
 };
 
 struct Hierarchy {
+    std::vector<Slab> slabs;
+
     // The last node is no group of the scene's: it holds the root alone, which is thus tested like any child.
     std::vector<BoundingNode> nodes;
-    std::vector<SlabExtents> extents;  // for each node, one for each slab
 
     bool stands() const { return !nodes.empty(); }
 

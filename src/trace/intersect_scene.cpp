@@ -1,7 +1,11 @@
 #include "trace/intersect_scene.h"
 
+#include <span>
+
 #include "core/allocate.h"
 #include "core/random.h"
+#include "core/statistics.h"
+#include "platform/processor.h"
 #include "trace/intersect_object.h"
 #include "trace/priority_queue.h"
 #include "trace/world.h"
@@ -11,28 +15,31 @@ namespace {
 
 // How a ray crosses one of the slabs that it is not parallel to.
 struct SlabCrossing {
-    size_t slab;
-    size_t entry_side;
+    const Side* entry;  // the side that it meets first, for each node
+    const Side* exit;
     double origin;  // along the slab's normal
     double reciprocal;
 };
 
 std::vector<SlabCrossing> crossing_space;
-std::vector<QueueEntry> queue_space;
+std::vector<double> key_space;
+std::vector<Member> member_space;
 
 struct Search {
     const Ray& ray;
     double tmin, tmax;
-    double nearest = tmax;
-    std::optional<Intersection> hit = std::nullopt;
+    double nearest;
+    std::optional<Intersection>& hit;
 };
 
-void try_object(Search& search, const Object& object) {
+// Out of line, so that the walk keeps its registers.
+[[gnu::noinline]] void try_object(Search& search, const Object& object) {
     if (settings.dither_objects && get_random_uniform() > settings.dither_objects_scale) return;
     HitList hits;
-    intersect_object(object, search.ray, search.tmin, search.tmax, hits);
+    const auto intersect = is_bare_shape(object) ? object.ops->intersect : intersect_object;
+    intersect(object, search.ray, search.tmin, search.tmax, hits);
     for (const Intersection& hit : hits) {
-        if (hit.t < search.nearest) {
+        if (search.tmin < hit.t && hit.t < search.nearest) {
             search.nearest = hit.t;
             search.hit = hit;
         }
@@ -40,54 +47,70 @@ void try_object(Search& search, const Object& object) {
 }
 
 std::span<const SlabCrossing> find_crossings(const Ray& ray) {
-    size_t count = 0;
-    for (size_t slab = 0; slab < world.slab_normals.size(); ++slab) {
-        const Vector& normal = world.slab_normals[slab];
+    auto next = crossing_space.begin();
+    for (const auto& [normal, low, high] : world.hierarchy.slabs) {
         const double rate = dot(ray.direction, normal);
-        if (rate != 0) crossing_space[count++] = {slab, rate < 0 ? 1U : 0U, dot(ray.origin, normal), 1 / rate};
+        if (rate == 0) continue;
+        *next++ = {(rate < 0 ? high : low).data(), (rate < 0 ? low : high).data(), dot(ray.origin, normal), 1 / rate};
     }
-    return std::span(crossing_space).first(count);
+    return {crossing_space.begin(), next};
+}
+
+// Only a queue that is longer than any before it can be too long.
+[[gnu::cold, gnu::noinline]] void note_longest_queue(size_t count) {
+    statistics.queue_max = count;
+    if (count < static_cast<size_t>(settings.max_queue_size)) return;
+    fatal(stderr, "Exhausted priority queue space, %d too small\nSet 'max_queue_size' in VISTREL.INI to correct\n",
+          settings.max_queue_size);
 }
 
 // Queues those children of a node whose slabs the ray passes through before `tmax`.
-void enqueue_bounds(PriorityQueue& queue, size_t node_index, std::span<const SlabCrossing> crossings, double tmax) {
+void enqueue_bounds(PriorityQueue& queue, size_t index, const auto& crossings, double tmax) {
     constexpr double FAR_BEHIND = -1e6;
     constexpr double JUST_AHEAD = 1e-6;
-    const SlabExtents* extents = &world.hierarchy.extents[node_index * world.slab_normals.size()];
-    SlabExtents::Lanes enters, leaves;
-    enters.fill(FAR_BEHIND);
-    leaves.fill(tmax);
-    for (const auto& [slab, entry_side, origin, reciprocal] : crossings) {
-        const auto& sides = extents[slab].sides;
-        for (size_t i = 0; i < MAX_BOUNDING_CHILDREN; ++i) {
-            enters[i] = std::max(enters[i], (sides[entry_side][i] - origin) * reciprocal);
-            leaves[i] = std::min(leaves[i], (sides[1 - entry_side][i] - origin) * reciprocal);
-        }
+    Lanes enters = FAR_BEHIND - Lanes{};
+    Lanes leaves = tmax - Lanes{};
+    for (const auto& [entry, exit, origin, reciprocal] : crossings) {
+        const Lanes at_entry = (entry[index].lanes - origin) * reciprocal;
+        const Lanes at_exit = (exit[index].lanes - origin) * reciprocal;
+        enters = at_entry > enters ? at_entry : enters;
+        leaves = at_exit < leaves ? at_exit : leaves;
     }
+    const auto passes = (enters <= leaves) & (leaves >= JUST_AHEAD);
 
-    const BoundingNode& node = world.hierarchy.nodes[node_index];
-    statistics.bound_checks += node.count;
-    for (size_t i = 0; i < node.count; ++i) {
-        if (enters[i] > leaves[i] || leaves[i] < JUST_AHEAD) continue;
-        insert_queue_entry(queue, {enters[i], node.children[i]});
-        ++statistics.bounds_queued;
+    const BoundingNode& node = world.hierarchy.nodes[index];
+    const size_t former_count = queue.count;
+#pragma GCC unroll 4
+    for (size_t i = 0; i < MAX_BOUNDING_CHILDREN; ++i) {
+        if (passes[i] != 0 && i < node.count) insert_queue_entry(queue, enters[i], node.children[i]);
     }
+    statistics.bound_checks += node.count;
+    statistics.queue_inserts += queue.count - former_count;
+    if (queue.count > statistics.queue_max) note_longest_queue(queue.count);
 }
 
-void walk_hierarchy(Search& search) {
-    const std::span<const SlabCrossing> crossings = find_crossings(search.ray);
+// Opens the members in the order in which the ray enters them, until the next lies beyond the nearest hit.
+void walk(Search& search, const auto& crossings) {
     const size_t object_count = world.objects.size();
-    PriorityQueue queue{queue_space};
+    PriorityQueue queue{key_space.data(), member_space.data()};
     ++statistics.queue_resets;
-    enqueue_bounds(queue, world.hierarchy.nodes.size() - 1, crossings, search.tmax);
-    while (queue.count > 0) {
-        const auto [t, member] = delete_queue_min(queue);
-        if (t > search.nearest) break;
+    for (size_t member = object_count + world.hierarchy.group_count();; member = delete_queue_min(queue)) {
         if (member < object_count) {
             try_object(search, *world.objects[member]);
         } else {
             enqueue_bounds(queue, member - object_count, crossings, search.tmax);
         }
+        if (queue.count == 0 || queue.nearest_key() > search.nearest) return;
+    }
+}
+
+// Nearly every scene has three slabs, and a walk that knows so has no loop over them.
+ALSO_FOR_WIDE_VECTORS [[gnu::flatten]] void walk_hierarchy(Search& search) {
+    const std::span<const SlabCrossing> crossings = find_crossings(search.ray);
+    if (crossings.size() == 3) {
+        walk(search, crossings.first<3>());
+    } else {
+        walk(search, crossings);
     }
 }
 
@@ -96,18 +119,24 @@ void walk_hierarchy(Search& search) {
 void allocate_walk_space() {
     allocating([] { crossing_space.resize(static_cast<size_t>(settings.max_slab_count)); },
                [] { fatal(stderr, "Failed to allocate space for bounding slabs\n"); });
-    allocating([] { queue_space.resize(static_cast<size_t>(settings.max_queue_size)); },
-               [] { fatal(stdout, "Failed to allocate priority queue\n"); });
+
+    // All the children of a node are queued before the length is looked at.
+    const size_t slots = static_cast<size_t>(settings.max_queue_size) + MAX_BOUNDING_CHILDREN;
+    const auto out_of_memory = [] { fatal(stdout, "Failed to allocate priority queue\n"); };
+    const OnOutOfMemory guard(out_of_memory);
+    key_space.assign(slots, -INFINITE);
+    member_space.resize(slots);
 }
 
 std::optional<Intersection> intersect_scene(const Ray& ray, double tmin, double tmax) {
-    Search search{ray, tmin, tmax};
+    std::optional<Intersection> hit;
+    Search search{ray, tmin, tmax, tmax, hit};
     if (world.hierarchy.stands()) {
         walk_hierarchy(search);
     } else {
         for (const ObjectPtr& object : world.objects) try_object(search, *object);
     }
-    return search.hit;
+    return hit;
 }
 
 }  // namespace vistrel

@@ -1,49 +1,47 @@
-// The members of the hierarchy that a ray has yet to open, nearest first.
+// The members of the hierarchy that a ray has yet to open, by the distance at which it enters them.
 #pragma once
 
-#include <span>
+#include <cstddef>
 
-#include "core/errors.h"
-#include "core/statistics.h"
 #include "trace/hierarchy.h"
 
 namespace vistrel {
 
-struct QueueEntry {
-    double t;  // where the ray enters the member's slabs
-    Member member;
-};
-
 // A binary heap in the slots from 1 on. How it breaks ties decides which of two coincident surfaces is seen.
 struct PriorityQueue {
-    std::span<QueueEntry> slots;
+    double* keys;  // slot 0 holds minus infinity, above which nothing rises
+    Member* members;
     size_t count = 0;
+
+    double nearest_key() const { return keys[1]; }
+
+    void put(size_t slot, double key, Member member) const {
+        keys[slot] = key;
+        members[slot] = member;
+    }
 };
 
-inline void insert_queue_entry(PriorityQueue& queue, const QueueEntry& entry) {
+// There must be room.
+inline void insert_queue_entry(PriorityQueue& queue, double key, Member member) {
     size_t hole = ++queue.count;
-    ++statistics.queue_inserts;
-    statistics.queue_max = std::max<Counter>(statistics.queue_max, hole);
-    if (hole >= queue.slots.size()) {
-        fatal(stderr, "Exhausted priority queue space, %zu too small\nSet 'max_queue_size' in VISTREL.INI to correct\n",
-              queue.slots.size());
-    }
-    for (; hole > 1 && queue.slots[hole / 2].t > entry.t; hole /= 2) queue.slots[hole] = queue.slots[hole / 2];
-    queue.slots[hole] = entry;
+    for (; queue.keys[hole / 2] > key; hole /= 2) queue.put(hole, queue.keys[hole / 2], queue.members[hole / 2]);
+    queue.put(hole, key, member);
 }
 
 // The queue must not be empty.
-inline QueueEntry delete_queue_min(PriorityQueue& queue) {
-    const QueueEntry nearest = queue.slots[1];
-    const QueueEntry last = queue.slots[queue.count--];
+inline Member delete_queue_min(PriorityQueue& queue) {
+    const Member nearest = queue.members[1];
+    const double key = queue.keys[queue.count];
+    const Member member = queue.members[queue.count--];
     size_t hole = 1;
+    // The slot just given up still holds the key that is sinking, so it can pass for a sibling that stops it.
     for (size_t child = 2; child <= queue.count; child = 2 * hole) {
-        if (child < queue.count && queue.slots[child + 1].t <= queue.slots[child].t) ++child;
-        if (queue.slots[child].t >= last.t) break;
-        queue.slots[hole] = queue.slots[child];
+        child += queue.keys[child + 1] <= queue.keys[child] ? 1 : 0;
+        if (queue.keys[child] >= key) break;
+        queue.put(hole, queue.keys[child], queue.members[child]);
         hole = child;
     }
-    queue.slots[hole] = last;
+    queue.put(hole, key, member);
     return nearest;
 }
 

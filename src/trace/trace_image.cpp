@@ -134,7 +134,7 @@ void trace_image_adaptive(const Frame& frame) {
     std::array<Row, 3> rows;
     for (Row& row : rows) row = allocate_row(frame.image.width + 2);
     for (int file_row = frame.first_row - 1; file_row <= frame.image.height && !aborted; ++file_row) {
-        std::ranges::rotate(rows, rows.begin() + 1);
+        std::rotate(rows.begin(), rows.begin() + 1, rows.end());
         if (!sample_row(frame.camera, -1, frame.image.picture_row(file_row), rows.back())) return;
         if (file_row > frame.first_row) write_adaptive_row(frame, file_row - 1, rows);
     }
