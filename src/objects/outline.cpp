@@ -51,7 +51,8 @@ void OutlineCutter::start(std::span<const Vector> outline) {
 
 // At the next vertex, or where two neighbouring edges change places.
 double OutlineCutter::band_end() const {
-    double vertex = waiting_.empty() ? INFINITE : waiting_.back().low.y;
+    double vertex = INFINITE;
+    if (!waiting_.empty()) vertex = waiting_.back().low.y;
     for (const Edge& edge : crossing_) vertex = std::min(vertex, edge.high.y);
 
     double end = vertex;

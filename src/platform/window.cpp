@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -154,6 +155,24 @@ void refresh() {
     present_rows(*surface, std::min(first, last), last);
 }
 
+// Xlib takes a call that a signal interrupts for a lost server, so the ticks and Ctrl-Break wait while it works.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGALRM);
+        sigaddset(&held, SIGINT);
+        sigprocmask(SIG_BLOCK, &held, &before_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_{};
+};
+
 // Events.
 
 // Such a key sends nothing to a terminal either.
@@ -169,6 +188,7 @@ bool is_break(const SDL_Event& event) {
 }
 
 bool attend() {
+    const SignalsHeld held;
     bool key_pressed = false;
     for (SDL_Event event; sdl.PollEvent(&event) != 0;) {
         if (is_break(event)) user_break = 1;
@@ -183,6 +203,7 @@ bool attend() {
 
 bool open_window(ScreenImage (*scan_out)()) {
     if (window.handle != nullptr) return true;
+    const SignalsHeld held;
     if (!start_video()) return false;
     const ScreenImage screen = scan_out();
     window.scan_out = scan_out;
@@ -196,6 +217,7 @@ bool open_window(ScreenImage (*scan_out)()) {
 }
 
 void close_window() {
+    const SignalsHeld held;
     watch_window(nullptr);
     if (window.handle != nullptr && !window.lost) sdl.DestroyWindow(window.handle);
     window = {};
