@@ -12,17 +12,14 @@
 namespace vistrel {
 namespace {
 
-constexpr size_t MAX_COLOR_BYTES = 4;
+// Colours and indices take whole bytes. Fifteen bits are stored as sixteen, with the top bit unused.
+size_t stored_bytes(int bits) { return static_cast<size_t>(bits + 7) / 8; }
 
-void check_decodable(const TargaHeader& header, const Picture& picture, const char* name) {
-    if (header.width == 0 || header.height == 0) fatal(stderr, "ERROR: %s has no pixels\n", name);
-    const auto decodable = [](int bits) { return bits >= 8 && bits % 8 == 0 && bits <= 8 * int{MAX_COLOR_BYTES}; };
-    if (!decodable(header.pixel_bits)) {
-        fatal(stderr, "ERROR: %s has pixels of %d bits, not 8, 16, 24 or 32\n", name, header.pixel_bits);
+size_t decodable_bytes(int bits, const char* what, const char* name) {
+    if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32) {
+        fatal(stderr, "ERROR: %s has %s of %d bits, not 8, 15, 16, 24 or 32\n", name, what, bits);
     }
-    if (picture.mapped && !decodable(header.map_entry_bits)) {
-        fatal(stderr, "ERROR: %s has color map entries of %d bits, not 8, 16, 24 or 32\n", name, header.map_entry_bits);
-    }
+    return stored_bytes(bits);
 }
 
 void read_packets(std::FILE* file, size_t size, size_t bytes_per_pixel, std::vector<uint8_t>& pixels) {
@@ -66,12 +63,14 @@ Picture read_tga_image(const std::string& name) {
     Picture picture;
     picture.width = header->width;
     picture.height = header->height;
-    picture.bytes_per_pixel = static_cast<size_t>(header->pixel_bits / 8);
+    if (picture.width == 0 || picture.height == 0) fatal(stderr, "ERROR: %s has no pixels\n", name.c_str());
+    picture.bytes_per_pixel = decodable_bytes(header->pixel_bits, "pixels", name.c_str());
     picture.mapped = type == TARGA_MAPPED || type == TARGA_MAPPED_RLE;
     picture.map_length = static_cast<size_t>(header->map_length);
-    picture.map_entry_size = static_cast<size_t>(header->map_entry_bits / 8);
-    check_decodable(*header, picture, name.c_str());
-    picture.color_map = read_targa_color_map(file.get(), *header, name.c_str());
+    // The colour map of a true-colour picture is only passed over.
+    picture.map_entry_size = picture.mapped ? decodable_bytes(header->map_entry_bits, "color map entries", name.c_str())
+                                            : stored_bytes(header->map_entry_bits);
+    picture.color_map = read_targa_color_map(file.get(), *header, picture.map_entry_size, name.c_str());
 
     const auto out_of_memory = [] { fatal(stderr, "ERROR: Failed to allocate image memory\n"); };
     const OnOutOfMemory guard(out_of_memory);

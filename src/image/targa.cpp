@@ -61,11 +61,12 @@ bool skip_bytes(std::FILE* file, size_t count) {
     return true;
 }
 
-std::vector<uint8_t> read_targa_color_map(std::FILE* file, const TargaHeader& header, const char* name) {
+std::vector<uint8_t> read_targa_color_map(std::FILE* file, const TargaHeader& header, size_t entry_size,
+                                          const char* name) {
     if (!skip_bytes(file, static_cast<size_t>(header.id_length))) {
         fatal(stderr, "ERROR: reading identification field of %s\n", name);
     }
-    const size_t size = static_cast<size_t>(header.map_length) * static_cast<size_t>(header.map_entry_bits / 8);
+    const size_t size = static_cast<size_t>(header.map_length) * entry_size;
     std::vector<uint8_t> color_map;
     const bool whole = allocating([&] { return append_bytes(file, size, color_map); },
                                   [] { fatal(stderr, "ERROR: Failed to allocate memory for color map\n"); });

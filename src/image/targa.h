@@ -39,7 +39,9 @@ bool write_targa_header(std::FILE* file, const TargaHeader& header);
 bool append_bytes(std::FILE* file, size_t count, std::vector<uint8_t>& bytes);
 bool skip_bytes(std::FILE* file, size_t count);
 
-// Reads from the end of the header to the first pixel, and returns the colour map. A short file is fatal.
-std::vector<uint8_t> read_targa_color_map(std::FILE* file, const TargaHeader& header, const char* name);
+// Reads from the end of the header to the first pixel, and returns the colour map, whose entries take
+// `entry_size` bytes each. A short file is fatal.
+std::vector<uint8_t> read_targa_color_map(std::FILE* file, const TargaHeader& header, size_t entry_size,
+                                          const char* name);
 
 }  // namespace vistrel

@@ -112,7 +112,7 @@ HeightSamples read_heights(const std::string& file_name) {
     const std::optional<TargaHeader> header = read_targa_header(file.get());
     if (!header) fatal(stderr, "Couldn't read header from Targa file: %s\n", name);
     check_format(*header);
-    read_targa_color_map(file.get(), *header, name);
+    read_targa_color_map(file.get(), *header, static_cast<size_t>(header->map_entry_bits / 8), name);
     return read_rows(file.get(), *header, name);
 }
 
