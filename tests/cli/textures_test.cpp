@@ -107,5 +107,35 @@ TEST_F(Textures, VisibleWorksWhileTheSceneIsRead) {
     EXPECT_EQ(image.at(0, 0), (Pixel{0, 255, 0}));
 }
 
+// A constant background is worked out as soon as it is read.
+TEST_F(Textures, TheTexturingFunctionsWorkInAScene) {
+    const std::pair<std::string, Pixel> cases[] = {
+        {"color_wheel(-1, 5, 0)", {0, 255, 255}},
+        {"color_wheel(1, 0, 1)", {255, 191, 0}},
+        {"<sawtooth(0.25), sawtooth(-1.5), noise(<0, 0, 0>)>", {128, 255, 156}},
+        {"<noise(<0, 0, 0>, 0), dnoise(<0, 0, 0>)[2], noise(<1024, 0, -2048>, 3) - noise(<0, 0, 0>, 3)>",
+         {156, 156, 0}},
+    };
+    for (const auto& [color, pixel] : cases) {
+        EXPECT_EQ(render("viewpoint { resolution 1, 1 } background " + color).at(0, 0), pixel) << color;
+    }
+}
+
+TEST_F(Textures, TheTexturingFunctionsTakeTheirNumbersOfArguments) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"visible(<0, 0, 0>)", "Wrong # of arguments (1) for: \"visible\""},
+        {"color_wheel(1, 2)", "Wrong # of arguments (2) for: \"color_wheel\""},
+        {"planar_imagemap(<0, 0, 0>)", "Wrong # of arguments (1) for: \"planar_imagemap\""},
+        {"dnoise(p, 1, 2)", "Wrong # of arguments (3) for: \"dnoise\""},
+        {"brownian", "Wrong # of arguments (0) for: \"brownian\""},
+        {"sawtooth(1, 2, 3, 4)", "Too many arguments"},
+    };
+    for (const auto& [call, message] : cases) {
+        const Outcome outcome = run("define it " + call);
+        EXPECT_EQ(outcome.status, 255) << call;
+        EXPECT_EQ(outcome.err, "vistrel: error at line 1 of file scene.vis\nvistrel: " + message + "\n\n") << call;
+    }
+}
+
 }  // namespace
 }  // namespace vistrel

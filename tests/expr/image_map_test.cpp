@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/numbers.h"
+#include "expr/eval.h"
 #include "support/vectors.h"
 
 namespace vistrel {
@@ -115,6 +116,16 @@ TEST(ImageMap, DecodesEachSizeOfPixel) {
     EXPECT_THAT(color_of({1}, 1, {50, 60}), IsNear(splat(60)));
     EXPECT_EXIT(color_of({2}, 3, {1, 2, 3, 4, 5, 6}), testing::ExitedWithCode(1),
                 "^Bad index: 2 in lookup_image_color\n$");
+}
+
+TEST(ImageMap, NeedsAPointAndAPicture) {
+    const Expr not_a_picture =
+        make_function3_node(TOK_SPHERICAL_IMAGEMAP, make_value_node(5), make_node(TOK_P), nullptr);
+    EXPECT_TRUE(std::holds_alternative<Failure>(eval_node(nullptr, *not_a_picture)))
+        << "no point while a scene is read";
+    const EvalContext context{};
+    EXPECT_EXIT(eval_node(&context, *not_a_picture), testing::ExitedWithCode(1),
+                "^Left node is 409, not an image node\n$");
 }
 
 TEST(ColorWheel, RunsThroughTheHuesAboutTheYAxis) {
