@@ -94,17 +94,22 @@ TEST_F(Textures, VisibleStopsAsking) {
     EXPECT_EQ(image.at(4, 4), (Pixel{0, 255, 0}));
 }
 
-// While the scene is read, the objects read so far are looked at one by one. Until it has been read once, shadows
-// are off unless the run turns them on.
+// While the scene is read, the objects read so far are looked at one by one, in the second frame as in the first,
+// whose hierarchy is gone. Until the scene has been read once, shadows are off unless the run turns them on.
 TEST_F(Textures, VisibleWorksWhileTheSceneIsRead) {
-    const Image image = render(R"(
+    const auto [status, out, err] = run(R"(
+        total_frames 1
+        outfile "frame"
+        bounding_slab <1, 0, 0>
+        bounding_slab <0, 1, 0>
         viewpoint { resolution 2, 2 }
         object { sphere <0, 0, -5>, 1 }
         object { box <3, -1, -6>, <4, 1, -4> }
         background <visible(<0, 0, 0>, <0, 0, -10>), visible(<0, 2, 0>, <0, 2, -10>), visible(<3.5, 0, 0>, <3.5, 0, -10>)>
     )",
-                               "-q 31");
-    EXPECT_EQ(image.at(0, 0), (Pixel{0, 255, 0}));
+                                        "-p 24 -q 31");
+    ASSERT_EQ(status, 0) << out << err;
+    for (const char* name : {"frame000.tga", "frame001.tga"}) EXPECT_THAT(decode(name).pixels, Each(Pixel{0, 255, 0}));
 }
 
 // A constant background is worked out as soon as it is read.
