@@ -9,13 +9,12 @@ namespace {
 constexpr int WIDTH = 7;
 constexpr int HEIGHT = 5;
 
-// Few enough colours for a colour map. The end of the top row and the start of the next are one colour, which a
-// run can carry from row to row.
+// Few enough colours for a colour map, and some pixels alike at the ends of rows, for runs.
 Image source_picture() {
     Image image{WIDTH, HEIGHT, {}};
     for (int row = 0; row < HEIGHT; ++row) {
         for (int column = 0; column < WIDTH; ++column) {
-            const bool in_run = (row == 0 && column >= WIDTH - 2) || (row == 1 && column < 3);
+            const bool in_run = row < 2 && (column < 3 || column >= WIDTH - 2);
             image.pixels.push_back(in_run ? Pixel{200, 100, 50}
                                           : Pixel{column * 37, row * 51, (column * row * 13 + 5) % 256});
         }
@@ -88,14 +87,17 @@ std::string targa(int type, int width, int height, int bits, const std::string& 
 }
 
 TEST_F(PictureFile, ReadsWhatTheWriterDoesNotMake) {
-    // Fifteen-bit map entries in two bytes, a run packet that ends beyond the last pixel, and a colour map in a
-    // true-colour file, which is passed over.
+    // Fifteen-bit map entries in two bytes, a run packet that goes on into the next row, one that ends beyond the
+    // last pixel, and a colour map in a true-colour file, which is passed over.
     write("fifteen.tga", targa(1, 2, 1, 8, std::string("\x00\x7C\xE0\x03\x01\x00", 6), 2, 15));
+    write("across.tga", targa(10, 2, 2, 24, std::string("\x82xyz\x00uvw", 8)));
     write("overrun.tga", targa(10, 2, 1, 24, std::string("\x85\x01\x02\x03", 4)));
     write("passed.tga", targa(2, 1, 1, 24, std::string("\x09\x09\x09\x04\x05\x06", 6), 1, 24));
     const Picture fifteen = read_tga_image((folder / "fifteen.tga").string());
     EXPECT_EQ(color_at(fifteen, 0, 0), Vector(0, 248 / 255.0, 0));
     EXPECT_EQ(color_at(fifteen, 1, 0), Vector(248 / 255.0, 0, 0));
+    EXPECT_EQ(read_tga_image((folder / "across.tga").string()).pixels,
+              std::vector<uint8_t>({'x', 'y', 'z', 'x', 'y', 'z', 'x', 'y', 'z', 'u', 'v', 'w'}));
     const Picture overrun = read_tga_image((folder / "overrun.tga").string());
     EXPECT_EQ(overrun.pixels, std::vector<uint8_t>({1, 2, 3, 1, 2, 3}));
     EXPECT_EQ(color_at(read_tga_image((folder / "passed.tga").string()), 0, 0),
