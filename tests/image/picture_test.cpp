@@ -87,12 +87,18 @@ std::string targa(int type, int width, int height, int bits, const std::string& 
 }
 
 TEST_F(PictureFile, ReadsWhatTheWriterDoesNotMake) {
-    // Fifteen-bit map entries in two bytes, a run packet that goes on into the next row, one that ends beyond the
-    // last pixel, and a colour map in a true-colour file, which is passed over.
+    // Rows in the order stored, whichever the file says is first; fifteen-bit map entries in two bytes; a run packet
+    // that goes on into the next row, and one that ends beyond the last pixel; and a colour map in a true-colour
+    // file, which is passed over.
+    std::string top_first = targa(2, 1, 2, 24, "abcxyz");
+    top_first[17] = 0x20;
+    write("top_first.tga", top_first);
     write("fifteen.tga", targa(1, 2, 1, 8, std::string("\x00\x7C\xE0\x03\x01\x00", 6), 2, 15));
     write("across.tga", targa(10, 2, 2, 24, std::string("\x82xyz\x00uvw", 8)));
     write("overrun.tga", targa(10, 2, 1, 24, std::string("\x85\x01\x02\x03", 4)));
     write("passed.tga", targa(2, 1, 1, 24, std::string("\x09\x09\x09\x04\x05\x06", 6), 1, 24));
+    EXPECT_EQ(read_tga_image((folder / "top_first.tga").string()).pixels,
+              std::vector<uint8_t>({'a', 'b', 'c', 'x', 'y', 'z'}));
     const Picture fifteen = read_tga_image((folder / "fifteen.tga").string());
     EXPECT_EQ(color_at(fifteen, 0, 0), Vector(0, 248 / 255.0, 0));
     EXPECT_EQ(color_at(fifteen, 1, 0), Vector(248 / 255.0, 0, 0));
