@@ -118,6 +118,8 @@ TEST_F(Textures, TheTexturingFunctionsWorkInAScene) {
         {"color_wheel(-1, 5, 0)", {0, 255, 255}},
         {"color_wheel(1, 0, 1)", {255, 191, 0}},
         {"<sawtooth(0.25), sawtooth(-1.5), noise(<0, 0, 0>)>", {128, 255, 156}},
+        // The first three draws of a run are 61496, 14152 and 38952 out of 65535.
+        {"brownian(<0.5, 0.5, 0.5>)", {150, 113, 132}},
         {"<noise(<0, 0, 0>, 0), dnoise(<0, 0, 0>)[2], noise(<1024, 0, -2048>, 3) - noise(<0, 0, 0>, 3)>",
          {156, 156, 0}},
     };
