@@ -23,8 +23,9 @@ TEST_F(Textures, AMirrorThatReflectsItselfKeepsItsOwnColour) {
     EXPECT_THAT(image.pixels, Each(Pixel{255, 0, 0}));
 }
 
-// Half of the keys have no entry, and there the scene's transmission holds. The stripes run across the rows, so the
-// pixel traced before the first of a row lies in another stripe when the picture is traced from the bottom up.
+// Stripes of a key that runs across the rows: below -2, from 0 to 0.6 and above 1 there is no entry, and the scene's
+// transmission holds; the last entry gives none, and is opaque. The pixel traced before the first of a row lies in
+// another stripe when the picture is traced from the bottom up.
 TEST_F(Textures, ATransparentNoiseTextureDoesNotDependOnTheOrderOfThePixels) {
     const std::string scene = R"(
         viewpoint { from <0, 0, -4> at <0, 0, 0> angle 40 resolution 24, 16 aspect 1.5 }
