@@ -12,7 +12,7 @@ using namespace formula;
 
 constexpr Ray X_AXIS{{0, 0, 0}, {1, 0, 0}};
 
-// No operand leaves its domain, though its interval often does.
+// No operand leaves its domain, though its interval often does, and some reach its edge or a pole.
 Formula random_formula(Dice& dice, int depth) {
     if (depth == 0) return std::array<Formula, 4>{x, y, z, dice.between(-2, 2)}[dice.engine() % 4];
     const Formula a = random_formula(dice, depth - 1);
@@ -28,6 +28,7 @@ Formula random_formula(Dice& dice, int depth) {
                              raised(a, 3),
                              raised(a, 4),
                              raised(positive, -1),
+                             raised(a * a, -1),
                              raised(-1 * (a * a), -3),
                              raised(positive, dice.between(-2, 2)),
                              raised(positive, call(TOK_SIN, b)),
@@ -38,7 +39,9 @@ Formula random_formula(Dice& dice, int depth) {
                              call(TOK_FABS, a),
                              call(TOK_EXP, call(TOK_ATAN, a)),
                              call(TOK_SQRT, positive),
+                             call(TOK_SQRT, a * (a + 0)),
                              call(TOK_LN, positive),
+                             call(TOK_LN, a * (a + 0) + 1e-4),
                              call(TOK_LOG, positive)};
     return choices[dice.engine() % choices.size()];
 }
@@ -59,11 +62,16 @@ TEST(Implicit, EnclosuresHoldEveryValueAndSlope) {
             return *eval_scalar(&context, *expression);
         };
         const auto [value, slope] = evaluate_expression(*expression, ray, t).value();
+        // Where the last digits of an operand decide the value, as they do for the sine of a huge number, no two
+        // ways to work it out agree.
+        const auto is_steady = [&](double distance, double found) {
+            return std::abs(value_at(distance + 1e-12) - found) < 1e-7 * (1 + std::abs(found));
+        };
         const double step = t.high / 16;
         for (int i = 0; i < 16; ++i) {
             const double here = value_at(i * step);
             const double next = value_at((i + 1) * step);
-            if (!(std::abs(here) + std::abs(next) < 1e6)) continue;
+            if (!(std::abs(here) + std::abs(next) < 1e6) || !is_steady(i * step, here)) continue;
             const double slack = 1e-6 * (1 + std::abs(here) + std::abs(next));
             ASSERT_NEAR(evaluate(*expression, ray.at(i * step)), here, slack) << trial;
             ASSERT_TRUE(holds(value, here, slack)) << trial;
@@ -85,6 +93,8 @@ TEST(Implicit, EnclosuresAreAsTightAsWorkedOutByHand) {
         {call(TOK_TAN, x), {1, 2}, ALL_REALS, ALL_REALS},
         {call(TOK_FABS, x), {-1, 2}, {0, 2}, {-1, 1}},
         {call(TOK_LN, x), {0, 1}, {-10000, 0}, ALL_REALS},
+        // The interval of the product reaches below zero, though no value of it does.
+        {call(TOK_SQRT, x * (x + 0)), {-1, 2}, {0, 2}, ALL_REALS},
     };
     for (const auto& [expression, t, value, slope] : cases) {
         const Enclosure found = evaluate_expression(*expression.node, X_AXIS, t).value();
