@@ -1,4 +1,6 @@
 // Polynomials and functions, against surfaces whose crossings are known.
+#include <numeric>
+
 #include "core/numbers.h"
 #include "objects/shapes.h"
 #include "support/formula.h"
@@ -154,6 +156,40 @@ TEST(PolynomialSurface, EveryOrderAndSolverFindsAProductOfPlanes) {
                 set_polynomial_solver(*object, solver);
                 ASSERT_THAT(crossings(*object, ray), AreAt(distances)) << "order " << order;
             }
+        }
+    }
+}
+
+// Without factors, only its equation says where the surface is. Each term is worked out here on its own, and a hit's
+// value has to be small beside the largest of them, as rounding leaves it.
+TEST(PolynomialSurface, HitsOfTheSeventhOrderLieOnTheSurface) {
+    const ObjectPtr object =
+        polynomial(raised(x, 7) - 3 * x * x * raised(y, 3) * z * z + raised(y, 5) * z - raised(z, 3) + x * y - 0.5);
+    const auto terms = [](const Vector& p) {
+        return std::array{std::pow(p.x, 7),
+                          -3 * p.x * p.x * std::pow(p.y, 3) * p.z * p.z,
+                          std::pow(p.y, 5) * p.z,
+                          -std::pow(p.z, 3),
+                          p.x * p.y,
+                          -0.5};
+    };
+    const auto value_at = [&](const Vector& p) {
+        const auto each = terms(p);
+        return std::accumulate(each.begin(), each.end(), 0.0);
+    };
+    for (const Ray& ray : test_rays()) {
+        const std::vector<double> found = crossings(*object, ray);
+        for (const double t : found) {
+            const auto each = terms(ray.at(t));
+            const double largest = std::ranges::max(each, {}, [](double term) { return std::abs(term); });
+            ASSERT_LE(std::abs(value_at(ray.at(t))), 1e-9 * std::abs(largest)) << ray.origin << ray.direction;
+        }
+        // Each change of sign along the first stretch of the ray is one of the hits.
+        constexpr double STEP = 0.01;
+        for (double t = 0.001; t < 20; t += STEP) {
+            if ((value_at(ray.at(t)) < 0) == (value_at(ray.at(t + STEP)) < 0)) continue;
+            const auto near_t = [&](double hit) { return t <= hit && hit <= t + STEP; };
+            ASSERT_TRUE(std::ranges::any_of(found, near_t)) << t << ' ' << ray.origin << ray.direction;
         }
     }
 }
