@@ -226,6 +226,21 @@ TEST(ImplicitSurfaces, DoNotShadowThemselvesAtAnyScale) {
     }
 }
 
+// Each kind counts a margin outside its surface as inside: 0.001 of the value of a function, 1e-10 of a polynomial, and
+// 1e-6 of the field of a blob, whose field is 1 - 2e-6 + 1e-12 at 0.001 from its centre here.
+TEST(ImplicitSurfaces, CountAThinLayerOutsideTheSurfaceAsInside) {
+    const ObjectPtr plane = function(x), flat = polynomial(x), ball = new_object();
+    make_blob(*ball, 1, std::vector<BlobComponent>{{BLOB_SPHERE, {}, {}, 1, 1}});
+    const std::tuple<const Object*, double, bool> cases[] = {
+        {plane.get(), 0.000999, true}, {plane.get(), 0.001, false}, {flat.get(), 0, true},
+        {flat.get(), 0.99e-10, true},  {flat.get(), 1e-10, false},  {ball.get(), 0.0005, true},
+        {ball.get(), 0.001, false},
+    };
+    for (const auto& [object, distance, inside] : cases) {
+        EXPECT_EQ(is_inside(*object, {distance, 0, 0}), inside) << object->type << ' ' << distance;
+    }
+}
+
 TEST(ImplicitSurfaces, NeedBoundsToBeScanConverted) {
     testing::internal::CaptureStderr();
     for (const ObjectPtr& object : {polynomial(x), function(x, box_around({}, 250000))}) {
