@@ -54,7 +54,8 @@ TEST_F(ImplicitPictures, OfASphere) {
         {"sphere <0, 0, 0>, 1 clay @", "polynomial x^2 + y^2 + z^2 - 1 clay @",
          "function x*x + y*y + z*z - 1 bounds object { box <-1.1, -1.1, -1.1>, <1.1, 1.1, 1.1> } clay @",
          "function sqrt(x^2 + y^2 + z^2) - 1 clay @ bounds object { sphere <0, 0, 0>, 1.05 @ }",
-         "blob 0.5: sphere <0, 0, 0>, 1, 1.8477590650225735 clay @"},
+         "blob 0.5: sphere <0, 0, 0>, 1, 1.8477590650225735 clay @",
+         "blob 0.5: sphere <0, 0, 0>, 1, 1.8477590650225735 root_solver Ferrari clay @"},
         {{"<1.05, 0.95, -1.08>", "<0, 0, 0>", "80"},
          {"<0, 1, -4>", "<0, 0, 0>", "50"},
          {"<0, 500, -2000>", "<0, 0, 0>", "0.09"}});
@@ -64,6 +65,7 @@ TEST_F(ImplicitPictures, OfATorus) {
     // Of ring radius 1 and tube radius 0.35 about the y axis: 1 - 0.35^2 = 0.8775.
     expect_same_pictures({"torus 1, 0.35, <0, 0, 0>, <0, 1, 0> clay @",
                           "polynomial (x^2 + y^2 + z^2 + 0.8775)^2 - 4 * (x^2 + z^2) clay @",
+                          "polynomial (x^2 + y^2 + z^2 + 0.8775)^2 - 4 * (x^2 + z^2) root_solver Ferrari clay @",
                           "function (sqrt(x^2 + z^2) - 1)^2 + y^2 - 0.1225 bounds object { box <-1.4, -0.4, -1.4>, "
                           "<1.4, 0.4, 1.4> } clay @",
                           "function (sqrt(x^2 + z^2) - 1)^2 + y^2 - 0.1225 clay @ bounds object { box <-1.4, -0.4, "
