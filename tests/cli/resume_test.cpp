@@ -1,0 +1,100 @@
+// Taking up an interrupted image: it must end as the image that was never interrupted.
+#include <csignal>
+
+#include "support/run.h"
+
+namespace vistrel {
+namespace {
+
+// Runs of the background and single pixels of the sphere, with packets that cross the ends of rows.
+const std::string SCENE =
+    "viewpoint { from <0, 0, -5> at <0, 0, 0> angle 40 resolution 7, 5 }\n"
+    "background <0.1, 0.2, 0.3> light <5, 5, -5>\n"
+    "object { sphere <0.3, 0, 0>, 1.3 texture { surface { color <1, 0.4, 0.2> specular white, 0.6 } } }\n";
+
+class Resumed : public Workspace, public testing::WithParamInterface<std::string> {
+protected:
+    Resumed() { write("scene.vis", SCENE); }
+
+    // Runs that may go on at once, each into a file of its own.
+    void run_all(const std::vector<std::string>& commands) const {
+        constexpr size_t AT_ONCE = 8;
+        for (size_t first = 0; first < commands.size(); first += AT_ONCE) {
+            std::vector<pid_t> running;
+            for (size_t i = first; i < std::min(first + AT_ONCE, commands.size()); ++i) {
+                running.push_back(start(commands[i]));
+            }
+            for (size_t i = 0; i < running.size(); ++i) {
+                const auto [status, out, err] = finish(running[i]);
+                EXPECT_EQ(status, 0) << commands[first + i] << '\n' << err;
+            }
+        }
+    }
+};
+
+TEST_P(Resumed, FromACutAtAnyByte) {
+    const std::string options = "-p 24 " + GetParam();
+    ASSERT_EQ(shell("exec vistrel scene.vis " + options + " -o whole.tga").status, 0);
+    const std::string whole = read("whole.tga");
+    EXPECT_EQ(decode("whole.tga"), render(SCENE, GetParam().starts_with("-a") ? "-a" : ""));
+
+    std::vector<std::string> commands;
+    for (size_t size = 0; size < whole.size(); ++size) {
+        const std::string name = "cut" + std::to_string(size) + ".tga";
+        write(name, whole.substr(0, size));
+        commands.push_back("exec vistrel scene.vis " + options + " -R -o " + name);
+    }
+    run_all(commands);
+    for (size_t size = 0; size < whole.size(); ++size) {
+        EXPECT_TRUE(read("cut" + std::to_string(size) + ".tga") == whole) << "cut after " << size << " bytes";
+    }
+}
+
+std::vector<std::string> every_combination(const std::vector<std::string>& options) {
+    std::vector<std::string> combinations{""};
+    for (const std::string& option : options) {
+        for (size_t i = 0, count = combinations.size(); i < count; ++i) {
+            combinations.push_back(combinations[i] + (combinations[i].empty() ? "" : " ") + option);
+        }
+    }
+    return combinations;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Resumed, testing::ValuesIn(every_combination({"-a", "-u", "-v", "-b 1"})));
+
+// Slow enough to be stopped early, with pixels that all differ so that the file grows as they are written.
+std::string slow_scene() {
+    std::string scene =
+        "viewpoint { from <0, 0, -5> at <0, 0, 0> angle 40 resolution 120, 90 }\n"
+        "background <0, 0, 0.5> + x * <1, 0, 0> + z * <0, 1, 0>\nlight <5, 5, -5>\n"
+        "object { sphere <0.3, 0, 0>, 1.3 texture { surface { color <1, 0.4, 0.2> specular white, 0.6 } } }\n";
+    for (int i = 0; i < 800; ++i) scene += "object { sphere <" + std::to_string(i) + ", 100, 0>, 0.5 }\n";
+    return scene;
+}
+
+class Interrupted : public Workspace {};
+
+TEST_F(Interrupted, ByCtrlBreakAndThenResumed) {
+    write("scene.vis", slow_scene());
+    for (const std::string options : {"-b 1", "-u", "-a -b 1", "-a -u -v"}) {
+        SCOPED_TRACE(options);
+        const Outcome whole = shell("exec vistrel scene.vis " + options + " -o whole.tga");
+        ASSERT_EQ(whole.status, 0) << whole.out << whole.err;
+
+        std::filesystem::remove(folder / "out.tga");
+        const pid_t program = start("exec vistrel scene.vis " + options);
+        await_file("out.tga", 100);
+        kill(program, SIGINT);
+        const auto [status, out, err] = finish(program);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(out + err, BANNER);
+        EXPECT_LT(read("out.tga").size(), read("whole.tga").size());
+
+        EXPECT_EQ(shell("exec vistrel scene.vis -R " + options).status, 0);
+        // The packet that was open when the run stopped was closed early, so only the pixels are the same.
+        EXPECT_EQ(decode(), decode("whole.tga"));
+    }
+}
+
+}  // namespace
+}  // namespace vistrel

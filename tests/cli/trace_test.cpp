@@ -1,0 +1,195 @@
+// Ray-traced pictures whose pixels are worked out here, from the camera, the spheres and the shading model.
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "core/numbers.h"
+#include "support/run.h"
+#include "support/vectors.h"
+
+namespace vistrel {
+namespace {
+
+// Written out here rather than taken from the program, which is what is being checked.
+Vector unit(const Vector& v) { return v / std::sqrt(dot(v, v)); }
+
+std::string text(double number) {
+    char written[40];
+    std::snprintf(written, sizeof written, "%.10g", number);
+    return written;
+}
+
+std::string text(const Vector& v) { return "<" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ">"; }
+
+struct Ball {
+    Vector center;
+    double radius;
+};
+
+struct Lamp {
+    Vector color, position;
+};
+
+enum class Highlight { PHONG, BLINN };
+
+// Every ball has the same surface, and the eye looks from -z at the origin.
+struct Stage {
+    std::vector<Ball> balls;
+    std::vector<Lamp> lamps;
+    Vector color;
+    double ambient, diffuse, specular;
+    Vector specular_color;
+    Highlight highlight;
+    double highlight_degrees;
+    Vector background;
+
+    static constexpr int WIDTH = 24, HEIGHT = 18;
+    static constexpr double VIEW_DEGREES = 40;
+    static constexpr Vector EYE{0, 0, -4};
+
+    std::string scene() const {
+        std::string scene = "viewpoint { from " + text(EYE) + " at <0, 0, 0> up <0, 1, 0> angle " + text(VIEW_DEGREES) +
+                            " resolution " + std::to_string(WIDTH) + ", " + std::to_string(HEIGHT) + " }\nbackground " +
+                            text(background) + "\n";
+        for (const auto& [lamp_color, position] : lamps)
+            scene += "light " + text(lamp_color) + ", " + text(position) + "\n";
+        const std::string surface = "color " + text(color) + " ambient " + text(ambient) + " diffuse " + text(diffuse) +
+                                    " specular " + text(specular_color) + ", " + text(specular) + " microfacet " +
+                                    (highlight == Highlight::PHONG ? "Phong " : "Blinn ") + text(highlight_degrees);
+        for (const auto& [center, radius] : balls) {
+            scene += "object { sphere " + text(center) + ", " + text(radius) + " texture { surface { " + surface +
+                     " } } }\n";
+        }
+        return scene;
+    }
+
+    // The nearest distance at which the ray meets a ball, past `from` and short of `to`.
+    std::optional<std::pair<double, Ball>> meet(const Vector& origin, const Vector& direction, double from,
+                                                double to) const {
+        std::optional<std::pair<double, Ball>> nearest;
+        for (const Ball& ball : balls) {
+            // |origin + t direction - center|^2 = radius^2, with a direction of unit length.
+            const Vector offset = origin - ball.center;
+            const double half_b = dot(offset, direction);
+            const double c = dot(offset, offset) - ball.radius * ball.radius;
+            const double discriminant = half_b * half_b - c;
+            if (discriminant < 0) continue;
+            for (const double t : {-half_b - std::sqrt(discriminant), -half_b + std::sqrt(discriminant)}) {
+                if (from < t && t < to && (!nearest || t < nearest->first)) nearest = {t, ball};
+            }
+        }
+        return nearest;
+    }
+
+    // Half the highlight's peak at the given angle: for Phong between the mirrored view and the light, for
+    // Blinn between the normal and the halfway vector.
+    double highlight_of(const Vector& normal, const Vector& to_light, const Vector& to_eye) const {
+        const double angle = highlight_degrees * PI / 180;
+        if (highlight == Highlight::PHONG) {
+            const Vector mirrored = 2 * dot(to_eye, normal) * normal - to_eye;
+            const double cosine = dot(mirrored, to_light);
+            return cosine < 0 ? 0 : std::pow(cosine, -std::log(2) / std::log(std::cos(2 * angle)));
+        }
+        const double cosine = dot(normal, unit(to_eye + to_light));
+        return cosine < 0 ? 0 : std::pow(cosine, -std::log(2) / std::log(std::cos(angle)));
+    }
+
+    Vector sample(double column, double row) const {
+        const double half_height = std::tan(VIEW_DEGREES / 2 * PI / 180);
+        const Vector direction =
+            unit({(2 * column / WIDTH - 1) * half_height, (1 - 2 * row / HEIGHT) * half_height, 1});
+        const auto hit = meet(EYE, direction, 0.001, 1e6);
+        if (!hit) return background;
+
+        const auto& [t, ball] = *hit;
+        const Vector point = EYE + t * direction;
+        const Vector normal = (point - ball.center) / ball.radius;
+        Vector shade = ambient * color;
+        for (const auto& [lamp_color, position] : lamps) {
+            const Vector to_light = unit(position - point);
+            const double lit = dot(normal, to_light);
+            const double distance = std::sqrt(dot(position - point, position - point));
+            if (lit <= 0 || meet(point, to_light, 0.001, distance)) continue;
+            // Lamps share out their strength, and a lamp's colour tints only its highlight.
+            const double strength = 1 / std::sqrt(static_cast<double>(lamps.size()));
+            shade += strength * lit * diffuse * color;
+            shade += strength * specular * highlight_of(normal, to_light, -direction) * specular_color * lamp_color;
+        }
+        return shade;
+    }
+
+    static Pixel bytes(const Vector& color) {
+        Pixel pixel;
+        for (int i = 0; i < 3; ++i)
+            pixel[static_cast<size_t>(i)] = std::clamp(static_cast<int>(color[i] * 256), 0, 255);
+        return pixel;
+    }
+
+    // One ray through each pixel's top left corner, or the mean of its four corners.
+    Image picture(bool corners) const {
+        Image image{WIDTH, HEIGHT, {}};
+        for (int row = 0; row < HEIGHT; ++row) {
+            for (int column = 0; column < WIDTH; ++column) {
+                const Vector corner = sample(column, row);
+                image.pixels.push_back(bytes(corners ? 0.25 * (corner + sample(column + 1, row) +
+                                                               sample(column, row + 1) + sample(column + 1, row + 1))
+                                                     : corner));
+            }
+        }
+        return image;
+    }
+};
+
+class Traced : public Workspace {};
+
+TEST_F(Traced, ALitSphereIsWhatTheFormulasGive) {
+    const Stage one_lamp{.balls = {{{0.2, -0.1, 0.5}, 1.2}},
+                         .lamps = {{{1, 1, 1}, {4, 5, -6}}},
+                         .color = {0.9, 0.45, 0.2},
+                         .ambient = 0.15,
+                         .diffuse = 0.7,
+                         .specular = 0.6,
+                         .specular_color = {1, 1, 0.8},
+                         .highlight = Highlight::PHONG,
+                         .highlight_degrees = 12,
+                         .background = {0.1, 0.2, 0.3}};
+    Stage red_lamp_and_shadow = one_lamp;
+    red_lamp_and_shadow.balls.push_back({{1.1, 0.9, -1.2}, 0.3});
+    red_lamp_and_shadow.lamps.push_back({{1, 0.1, 0.1}, {-5, 2, -4}});
+    red_lamp_and_shadow.highlight = Highlight::BLINN;
+    red_lamp_and_shadow.highlight_degrees = 8;
+
+    const struct {
+        const Stage& stage;
+        std::string options;
+    } cases[] = {
+        {one_lamp, ""},
+        {one_lamp, "-a"},
+        {red_lamp_and_shadow, ""},
+        {red_lamp_and_shadow, "-a"},
+    };
+    for (const auto& [stage, options] : cases) {
+        SCOPED_TRACE(options + "\n" + stage.scene());
+        const Image traced = render(stage.scene(), options);
+        const Image expected = stage.picture(options == "-a");
+        // A colour that falls on the edge between two bytes may round either way.
+        EXPECT_EQ(count_different(traced, expected, 1), 0) << traced << "\n" << expected;
+        EXPECT_LT(count_different(traced, expected), Stage::WIDTH * Stage::HEIGHT / 20);
+    }
+}
+
+// Each sphere sees the other in its mirror, and so evaluates the texture again while its own point is shaded.
+TEST_F(Traced, ASharedTextureShadesEachPointWithItsOwnSurface) {
+    const std::string view =
+        "viewpoint { from <0, 0, -6> at <0, 0, 0> angle 40 resolution 48, 24 aspect 2 } light <3, 4, -6>\n";
+    const std::string surface =
+        "special surface { color <x * 0.4 + 0.5, y * 0.4 + 0.5, 0.5> reflection 0.5 specular 0.3 }";
+    const Image shared = render(view + "define shiny texture { " + surface + " }\n" +
+                                "object { sphere <-1.05, 0, 0>, 1 shiny } object { sphere <1.05, 0, 0>, 1 shiny }");
+    const std::string own = "texture { " + surface + " }";
+    EXPECT_EQ(shared, render(view + "object { sphere <-1.05, 0, 0>, 1 " + own + " }\n" +
+                             "object { sphere <1.05, 0, 0>, 1 " + own + " }"));
+}
+
+}  // namespace
+}  // namespace vistrel
