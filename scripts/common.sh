@@ -3,7 +3,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build_packages=(g++ make cmake bison libsdl2-dev netpbm)
-test_packages=(libgtest-dev libgmock-dev xvfb xdotool x11-apps parallel)
+test_packages=(libgtest-dev libgmock-dev xvfb xdotool x11-apps parallel time)
 
 # install_packages NAME...: those of the Debian packages that are missing.
 install_packages() {

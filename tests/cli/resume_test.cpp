@@ -62,6 +62,81 @@ std::vector<std::string> every_combination(const std::vector<std::string>& optio
 
 INSTANTIATE_TEST_SUITE_P(Options, Resumed, testing::ValuesIn(every_combination({"-a", "-u", "-v", "-b 1"})));
 
+class Resuming : public Workspace {
+protected:
+    Resuming() {
+        write("scene.vis", SCENE);
+        EXPECT_EQ(shell("exec vistrel scene.vis -p 24 -o whole.tga").status, 0);
+        whole = read("whole.tga");
+    }
+
+    std::string first(size_t size) const { return whole.substr(0, size); }
+
+    std::string whole;
+};
+
+// The header's numbers are stored low byte first.
+std::string with_number(std::string file, size_t offset, int value, size_t size = 1) {
+    for (size_t i = 0; i < size; ++i) file.at(offset + i) = static_cast<char>(value >> (8 * i));
+    return file;
+}
+
+TEST_F(Resuming, SaysWhatItFoundAndEitherFinishesTheFileOrLeavesItAlone) {
+    enum Result { WHOLE, UNCHANGED };
+    const std::string rebuilt = "         Entire image file will be rebuilt\n";
+    // Its header and identification, and a colour map of four entries.
+    const auto with_color_map = [&](int bits, const std::string& entries) {
+        return with_number(with_number(first(18 + 13), 5, 4, 2), 7, bits) + entries;
+    };
+
+    const struct {
+        std::string file, options;
+        int status;
+        std::string err;
+        Result result;
+    } cases[] = {
+        {"", "", 0, "", WHOLE},  // no file at all
+        {first(10), "", 0, "\nWARNING: Restart image is broken in the header\n" + rebuilt, WHOLE},
+        {first(23), "", 0, "\nWARNING: Restart image is broken in the id field\n" + rebuilt, WHOLE},
+        {with_color_map(24, "\x01\x02\x03"), "", 0, "\nWARNING: Restart image broken in the color map\n" + rebuilt,
+         WHOLE},
+        {whole, "", 0, "\nWARNING: file out.tga is already complete\n         no new processing will occur\n",
+         UNCHANGED},
+        {first(50), "-x 8 -y 6 -u -v -p 32", 0,
+         "\nWARNING: Overriding image resolution (8x6) to match original (7x5)\n"
+         "\nWARNING: Overriding file type (2) to match original (10)\n"
+         "\nWARNING: Overriding file orientation to match original\n"
+         "\nWARNING: Overriding Bits/pixel (32) to match original (24)\n",
+         WHOLE},
+        {with_number(first(60), 2, 1), "", 1, "\nFATAL: Cannot resume out.tga: its image type is 1, not 2 or 10\n",
+         UNCHANGED},
+        {with_number(first(60), 2, 3), "", 1, "\nFATAL: Cannot resume out.tga: its image type is 3, not 2 or 10\n",
+         UNCHANGED},
+        {with_number(first(60), 2, 9), "", 1, "\nFATAL: Cannot resume out.tga: its image type is 9, not 2 or 10\n",
+         UNCHANGED},
+        {with_number(first(60), 12, 0, 2), "", 1,
+         "\nFATAL: Cannot resume out.tga: its size is 0x5, and each must be from 1 to 32767\n", UNCHANGED},
+        {with_number(first(60), 14, 0, 2), "", 1,
+         "\nFATAL: Cannot resume out.tga: its size is 7x0, and each must be from 1 to 32767\n", UNCHANGED},
+        {with_color_map(40, std::string(40, 1)), "", 255, "FATAL: Can't handle color maps with 40 bits/pixel\n",
+         UNCHANGED},
+        {with_number(with_number(first(60), 2, 2), 16, 8), "", 255,
+         "\nWARNING: Overriding file type (10) to match original (2)\n"
+         "\nWARNING: Overriding Bits/pixel (24) to match original (8)\nBad pixel size 1 in get_pixel\n",
+         UNCHANGED},
+    };
+    for (const auto& [file, options, status, err, result] : cases) {
+        SCOPED_TRACE(testing::PrintToString(file.substr(0, 20)) + " " + options);
+        std::filesystem::remove(folder / "out.tga");
+        if (!file.empty()) write("out.tga", file);
+        const Outcome outcome = shell("exec vistrel scene.vis -p 24 -R " + options);
+        EXPECT_EQ(outcome.status, status);
+        EXPECT_EQ(outcome.out, BANNER);
+        EXPECT_EQ(outcome.err, err);
+        EXPECT_TRUE(read("out.tga") == (result == WHOLE ? whole : file));
+    }
+}
+
 // Slow enough to be stopped early, with pixels that all differ so that the file grows as they are written.
 std::string slow_scene() {
     std::string scene =
