@@ -178,6 +178,33 @@ TEST_F(Traced, ALitSphereIsWhatTheFormulasGive) {
     }
 }
 
+// The middle of the picture is the point of the floor right under the light, at its full strength but for the
+// panes of glass that its light comes through.
+TEST_F(Traced, ShadowsPassThroughGlassUntilLittleIsLeft) {
+    const struct {
+        double transmission;
+        int panes;
+        double light;
+    } cases[] = {
+        {0.9, 1, 0.9},
+        {0.9, 10, std::pow(0.9, 10)},
+        {0.9, 11, std::pow(0.9, 10)},  // no more than ten surfaces are looked at
+        {0.5, 5, std::pow(0.5, 5)},
+        {0.5, 7, std::pow(0.5, 6)},  // three times the square of what is left is below a thousandth
+        {0, 1, 0},
+    };
+    for (const auto& [transmission, panes, light] : cases) {
+        std::string scene =
+            "viewpoint { from <3, 0, -5> at <0, 0, 0> angle 30 resolution 4, 4 } light <0, 0, -10>\n"
+            "object { disc <0, 0, 0>, <0, 0, -1>, 20 texture { surface { ambient 0 diffuse 1 } } }\n";
+        for (int i = 0; i < panes; ++i) {
+            scene += "object { disc <0, 0, " + text(-9 + 0.1 * i) +
+                     ">, <0, 0, 1>, 0.5 texture { surface { transmission " + text(transmission) + ", 1 } } }\n";
+        }
+        EXPECT_EQ(render(scene).at(2, 2), Stage::bytes(splat(light))) << scene;
+    }
+}
+
 // Each sphere sees the other in its mirror, and so evaluates the texture again while its own point is shaded.
 TEST_F(Traced, ASharedTextureShadesEachPointWithItsOwnSurface) {
     const std::string view =
