@@ -37,7 +37,7 @@ struct Stage {
     std::vector<Ball> balls;
     std::vector<Lamp> lamps;
     Vector color;
-    double ambient, diffuse, specular;
+    double ambient, diffuse, specular, reflection;
     Vector specular_color;
     Highlight highlight;
     double highlight_degrees;
@@ -54,7 +54,8 @@ struct Stage {
         for (const auto& [lamp_color, position] : lamps)
             scene += "light " + text(lamp_color) + ", " + text(position) + "\n";
         const std::string surface = "color " + text(color) + " ambient " + text(ambient) + " diffuse " + text(diffuse) +
-                                    " specular " + text(specular_color) + ", " + text(specular) + " microfacet " +
+                                    " specular " + text(specular_color) + ", " + text(specular) + " reflection " +
+                                    text(reflection) + " microfacet " +
                                     (highlight == Highlight::PHONG ? "Phong " : "Blinn ") + text(highlight_degrees);
         for (const auto& [center, radius] : balls) {
             scene += "object { sphere " + text(center) + ", " + text(radius) + " texture { surface { " + surface +
@@ -94,17 +95,20 @@ struct Stage {
         return cosine < 0 ? 0 : std::pow(cosine, -std::log(2) / std::log(std::cos(angle)));
     }
 
-    Vector sample(double column, double row) const {
-        const double half_height = std::tan(VIEW_DEGREES / 2 * PI / 180);
-        const Vector direction =
-            unit({(2 * column / WIDTH - 1) * half_height, (1 - 2 * row / HEIGHT) * half_height, 1});
-        const auto hit = meet(EYE, direction, 0.001, 1e6);
+    // A ray that would count for no more than a hundredth of its pixel, or that has been mirrored four times,
+    // is not followed.
+    Vector trace(const Vector& origin, const Vector& direction, int depth, double weight) const {
+        const auto hit = meet(origin, direction, 0.001, 1e6);
         if (!hit) return background;
 
         const auto& [t, ball] = *hit;
-        const Vector point = EYE + t * direction;
+        const Vector point = origin + t * direction;
         const Vector normal = (point - ball.center) / ball.radius;
         Vector shade = ambient * color;
+        if (reflection * weight > 0.01 && depth < 4) {
+            const Vector mirrored = 2 * dot(-direction, normal) * normal + direction;
+            shade += reflection * color * trace(point, unit(mirrored), depth + 1, reflection * weight);
+        }
         for (const auto& [lamp_color, position] : lamps) {
             const Vector to_light = unit(position - point);
             const double lit = dot(normal, to_light);
@@ -116,6 +120,12 @@ struct Stage {
             shade += strength * specular * highlight_of(normal, to_light, -direction) * specular_color * lamp_color;
         }
         return shade;
+    }
+
+    Vector sample(double column, double row) const {
+        const double half_height = std::tan(VIEW_DEGREES / 2 * PI / 180);
+        return trace(EYE, unit({(2 * column / WIDTH - 1) * half_height, (1 - 2 * row / HEIGHT) * half_height, 1}), 0,
+                     1);
     }
 
     static Pixel bytes(const Vector& color) {
@@ -149,6 +159,7 @@ TEST_F(Traced, ALitSphereIsWhatTheFormulasGive) {
                          .ambient = 0.15,
                          .diffuse = 0.7,
                          .specular = 0.6,
+                         .reflection = 0,
                          .specular_color = {1, 1, 0.8},
                          .highlight = Highlight::PHONG,
                          .highlight_degrees = 12,
@@ -158,15 +169,14 @@ TEST_F(Traced, ALitSphereIsWhatTheFormulasGive) {
     red_lamp_and_shadow.lamps.push_back({{1, 0.1, 0.1}, {-5, 2, -4}});
     red_lamp_and_shadow.highlight = Highlight::BLINN;
     red_lamp_and_shadow.highlight_degrees = 8;
+    Stage mirrors = red_lamp_and_shadow;
+    mirrors.reflection = 0.4;
 
     const struct {
         const Stage& stage;
         std::string options;
     } cases[] = {
-        {one_lamp, ""},
-        {one_lamp, "-a"},
-        {red_lamp_and_shadow, ""},
-        {red_lamp_and_shadow, "-a"},
+        {one_lamp, ""}, {one_lamp, "-a"}, {red_lamp_and_shadow, ""}, {red_lamp_and_shadow, "-a"}, {mirrors, ""},
     };
     for (const auto& [stage, options] : cases) {
         SCOPED_TRACE(options + "\n" + stage.scene());
