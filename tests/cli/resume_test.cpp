@@ -61,6 +61,8 @@ std::vector<std::string> every_combination(const std::vector<std::string>& optio
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, Resumed, testing::ValuesIn(every_combination({"-a", "-u", "-v", "-b 1"})));
+// With a threshold that no pixel passes, the adaptive mode keeps to its one sample a pixel: the plain picture.
+INSTANTIATE_TEST_SUITE_P(Adaptive, Resumed, testing::Values("-A -T 10", "-A -T 10 -u -v -b 1"));
 
 class Resuming : public Workspace {
 protected:
