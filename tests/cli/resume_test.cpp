@@ -97,7 +97,8 @@ TEST_F(Resuming, SaysWhatItFoundAndEitherFinishesTheFileOrLeavesItAlone) {
         std::string err;
         Result result;
     } cases[] = {
-        {"", "", 0, "", WHOLE},  // no file at all
+        {"", "", 0, "", WHOLE},                                               // no file at all
+        {first(18 + 13) + "\x7F" + std::string(100, 'x'), "", 0, "", WHOLE},  // longer than what is left to write
         {first(10), "", 0, "\nWARNING: Restart image is broken in the header\n" + rebuilt, WHOLE},
         {first(23), "", 0, "\nWARNING: Restart image is broken in the id field\n" + rebuilt, WHOLE},
         {with_color_map(24, "\x01\x02\x03"), "", 0, "\nWARNING: Restart image broken in the color map\n" + rebuilt,
