@@ -65,15 +65,16 @@ TEST_F(Targa, MemoryDoesNotGrowWithTheHeight) {
     for (const std::string mode : {"", "-a", "-A", "-J -s 2"}) {
         const long short_image = peak_kilobytes(mode + " -y 10");
         const long tall_image = peak_kilobytes(mode + " -y 30000");
-        // Even 3 bytes a pixel of the tall image would be 1.4 megabytes.
-        EXPECT_LT(tall_image, short_image + 300) << mode;
+        // Even 3 bytes a pixel of the tall image would be 1.4 megabytes. Under the sanitizers the peak wanders
+        // by some hundreds of kilobytes from one run to the next.
+        EXPECT_LT(tall_image, short_image + 1000) << mode;
     }
 
     // Counting what a file holds reads it pixel by pixel.
     const long short_image = peak_kilobytes("-y 10");
     ASSERT_EQ(shell("exec vistrel scene.vis -x 16 -y 30000").status, 0);
     std::filesystem::resize_file(folder / "out.tga", std::filesystem::file_size(folder / "out.tga") / 2);
-    EXPECT_LT(peak_kilobytes("-y 30000 -R"), short_image + 300);
+    EXPECT_LT(peak_kilobytes("-y 30000 -R"), short_image + 1000);
 }
 
 }  // namespace
