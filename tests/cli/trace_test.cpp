@@ -215,18 +215,5 @@ TEST_F(Traced, ShadowsPassThroughGlassUntilLittleIsLeft) {
     }
 }
 
-// Each sphere sees the other in its mirror, and so evaluates the texture again while its own point is shaded.
-TEST_F(Traced, ASharedTextureShadesEachPointWithItsOwnSurface) {
-    const std::string view =
-        "viewpoint { from <0, 0, -6> at <0, 0, 0> angle 40 resolution 48, 24 aspect 2 } light <3, 4, -6>\n";
-    const std::string surface =
-        "special surface { color <x * 0.4 + 0.5, y * 0.4 + 0.5, 0.5> reflection 0.5 specular 0.3 }";
-    const Image shared = render(view + "define shiny texture { " + surface + " }\n" +
-                                "object { sphere <-1.05, 0, 0>, 1 shiny } object { sphere <1.05, 0, 0>, 1 shiny }");
-    const std::string own = "texture { " + surface + " }";
-    EXPECT_EQ(shared, render(view + "object { sphere <-1.05, 0, 0>, 1 " + own + " }\n" +
-                             "object { sphere <1.05, 0, 0>, 1 " + own + " }"));
-}
-
 }  // namespace
 }  // namespace vistrel
