@@ -79,8 +79,9 @@ protected:
 
 // The header's numbers are stored low byte first.
 std::string with_number(std::string file, size_t offset, int value, size_t size = 1) {
-    for (size_t i = 0; i < size; ++i) file.at(offset + i) = static_cast<char>(value >> (8 * i));
-    return file;
+    std::string number;
+    for (size_t i = 0; i < size; ++i) number += static_cast<char>(value >> (8 * i));
+    return file.replace(offset, size, number);
 }
 
 TEST_F(Resuming, SaysWhatItFoundAndEitherFinishesTheFileOrLeavesItAlone) {
