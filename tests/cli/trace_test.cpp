@@ -215,5 +215,42 @@ TEST_F(Traced, ShadowsPassThroughGlassUntilLittleIsLeft) {
     }
 }
 
+TEST_F(Traced, TellsWhatWentWrongOnTheRightStream) {
+    std::string seventeen_balls_in_a_row = "object { sphere <0, 0, 3>, 1 }";
+    for (int i = 2; i <= 17; ++i) seventeen_balls_in_a_row += " + object { sphere <0, 0, " + text(3 * i) + ">, 1 }";
+    std::string twelve_balls_within_slabs = "bounding_slab <1, 0, 0> bounding_slab <0, 1, 0> bounding_slab <0, 0, 1>";
+    for (int i = 1; i <= 12; ++i) twelve_balls_within_slabs += " object { sphere <0, 0, " + text(3 * i) + ">, 1 }";
+
+    const struct {
+        std::string ini, scene;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"", "background x object { sphere <0, 0, 5>, 0.1 }", 1, "", "Unresolved background expression\n"},
+        {"", repeat("light <1, 1, 1> ", 6), 1, "", "Too many lights: 5\n"},
+        {"", "light <0, 0, 0>", 0, "Bad length: 0 in VecNormalize\n", ""},
+        // One list holds 32 hits, and the one message is for the whole run.
+        {"", "object { " + seventeen_balls_in_a_row + " }", 0, "", "Information loss: too many intersections\n"},
+        {"max_queue_size 3\n", twelve_balls_within_slabs, 1, "",
+         "Exhausted priority queue space, 3 too small\nSet 'max_queue_size' in VISTREL.INI to correct\n"},
+        {"max_queue_size 100\n", twelve_balls_within_slabs, 0, "", ""},
+        {"", "object { sphere <0, 0, 3>, 1 texture { surface { color 1 } } }", 0, "Bad vector in generate_surface\n",
+         ""},
+        {"", "object { sphere <0, 0, 3>, 1 texture { surface { transmission <1, 1, 1>, 1.5 } } }", 0,
+         "Bad Kt scale in generate_surface\nv1v1v1\n", ""},
+        {"", "object { sphere <0, 0, 3>, 1 texture { noise surface { octaves 0 } } }", 255, "",
+         "vistrel: error at line 1 of file scene.vis\nvistrel: Bad Octaves value in generate_noise_surface\n\n"},
+        {"", "object { sphere <0, 0, 3>, 1 texture { noise surface { lookup_fn 3.5 } } }", 255, "",
+         "vistrel: error at line 1 of file scene.vis\nvistrel: Bad lookup function generate_noise_surface\n\n"},
+    };
+    for (const auto& [ini, scene, status, out, err] : cases) {
+        write("vistrel.ini", ini);
+        const Outcome outcome = run(scene, "-x 4 -y 4");
+        EXPECT_EQ(outcome.status, status) << scene;
+        EXPECT_EQ(outcome.out, BANNER + out) << scene;
+        EXPECT_EQ(outcome.err, err) << scene;
+    }
+}
+
 }  // namespace
 }  // namespace vistrel
