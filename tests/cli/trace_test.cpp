@@ -215,6 +215,24 @@ TEST_F(Traced, ShadowsPassThroughGlassUntilLittleIsLeft) {
     }
 }
 
+// The background of an empty scene shows where each sample lies on the grid: x from 0 at the left, z from 1 at the
+// top. Every ray of a jittered or supersampled pixel sees the background of that pixel.
+TEST_F(Traced, TheBackgroundSeesTheSampleBeingTraced) {
+    constexpr int WIDTH = 8, HEIGHT = 4;
+    const std::string scene = "background <0, 0, 0> + x * <1, 0, 0> + z * <0, 0, 1>";
+    for (const std::string options : {"", "-a", "-J", "-A", "-A -v"}) {
+        const bool corners = options == "-a";
+        Image expected{WIDTH, HEIGHT, {}};
+        for (int row = 0; row < HEIGHT; ++row) {
+            for (int column = 0; column < WIDTH; ++column) {
+                const double shift = corners ? 0.5 : 0;
+                expected.pixels.push_back(Stage::bytes({(column + shift) / WIDTH, 0, (HEIGHT - row - shift) / HEIGHT}));
+            }
+        }
+        EXPECT_EQ(render(scene, "-x 8 -y 4 " + options), expected) << options;
+    }
+}
+
 TEST_F(Traced, TellsWhatWentWrongOnTheRightStream) {
     std::string seventeen_balls_in_a_row = "object { sphere <0, 0, 3>, 1 }";
     for (int i = 2; i <= 17; ++i) seventeen_balls_in_a_row += " + object { sphere <0, 0, " + text(3 * i) + ">, 1 }";
