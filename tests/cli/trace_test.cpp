@@ -215,6 +215,28 @@ TEST_F(Traced, ShadowsPassThroughGlassUntilLittleIsLeft) {
     }
 }
 
+// Balls leaning every way, sheared by several factors at once, seen directly, in each other and in their shadows.
+TEST_F(Traced, TheBoundingSlabsFindWhatEveryObjectFinds) {
+    Dice dice;
+    std::string scene =
+        "viewpoint { from <0, 0, -12> at <0, 0, 0> angle 50 resolution 32, 24 aspect 4 / 3 }\n"
+        "background <0.2, 0.3, 0.4> light <6, 8, -10> light <1, 0.8, 0.6>, <-8, 3, -6>\n"
+        "define shiny texture { surface { color <0.9, 0.6, 0.3> specular 0.5 reflection 0.4 } }\n";
+    for (int i = 0; i < 40; ++i) {
+        const Vector shear = dice.within(0.6);
+        scene += "object { sphere " + text(dice.within(4)) + ", " + text(dice.between(0.2, 1)) + " shiny scale " +
+                 text(dice.within(0.5) + splat(1)) + " rotate " + text(dice.within(90)) + " shear " + text(shear.x) +
+                 ", " + text(shear.y) + ", " + text(shear.z) + ", " + text(-shear.y) + ", " + text(shear.x / 2) + ", " +
+                 text(shear.z) + " }\n";
+    }
+    const std::string slabs = "bounding_slab <1, 0, 0> bounding_slab <0, 1, 0> bounding_slab <0, 0, 1>\n";
+    for (const std::string options : {"", "-a"}) {
+        const Image everything_tried = render(scene, options);
+        EXPECT_EQ(render(slabs + scene, options), everything_tried) << options;
+        EXPECT_EQ(render("bounding_slab <1, 1, 1>\n" + slabs + scene, options), everything_tried) << options;
+    }
+}
+
 // The background of an empty scene shows where each sample lies on the grid: x from 0 at the left, z from 1 at the
 // top. Every ray of a jittered or supersampled pixel sees the background of that pixel.
 TEST_F(Traced, TheBackgroundSeesTheSampleBeingTraced) {
