@@ -106,6 +106,7 @@ TEST_F(Resuming, SaysWhatItFoundAndEitherFinishesTheFileOrLeavesItAlone) {
          WHOLE},
         {whole, "", 0, "\nWARNING: file out.tga is already complete\n         no new processing will occur\n",
          UNCHANGED},
+        {first(50), "-x -1 -y -1", 0, "", WHOLE},  // takes the file's size without a word
         {first(50), "-x 8 -y 6 -u -v -p 32", 0,
          "\nWARNING: Overriding image resolution (8x6) to match original (7x5)\n"
          "\nWARNING: Overriding file type (2) to match original (10)\n"
