@@ -255,6 +255,31 @@ TEST_F(Traced, TheBackgroundSeesTheSampleBeingTraced) {
     }
 }
 
+// Level 2 counts the rows of samples and level 3 every sample, with the corners and the border around the picture.
+TEST_F(Traced, CountsRowsAndSamplesAsItGoes) {
+    const auto sample = [](int row, int column) { return "\r[" + text(row) + ", " + text(column) + "]     "; };
+    const struct {
+        std::string options, err;
+    } cases[] = {
+        {"-t 1", ""},
+        {"-t 2", "\r0 \r1 \n"},
+        {"-t 2 -v", "\r1 \r0 \n"},
+        {"-t 2 -a", "\r0 \r1 \r2 \n"},
+        {"-t 2 -A", "\r-1 \r0 \r1 \r2 \n"},
+        {"-t 2 -A -v", "\r2 \r1 \r0 \r-1 \n"},
+        {"-t 3", sample(0, 0) + sample(0, 1) + sample(1, 0) + sample(1, 1) + "\n"},
+        {"-t 3 -J -v", sample(1, 0) + sample(1, 1) + sample(0, 0) + sample(0, 1) + "\n"},
+        {"-t 3 -a", sample(0, 0) + sample(0, 1) + sample(0, 2) + sample(1, 0) + sample(1, 1) + sample(1, 2) +
+                        sample(2, 0) + sample(2, 1) + sample(2, 2) + "\n"},
+        {"-t 4", "\n"},
+    };
+    for (const auto& [options, err] : cases) {
+        const Outcome outcome = run("object { sphere <0, 0, 3>, 1 }", "-x 2 -y 2 " + options);
+        EXPECT_EQ(outcome.status, 0) << options;
+        EXPECT_EQ(outcome.err, err) << options;
+    }
+}
+
 TEST_F(Traced, TellsWhatWentWrongOnTheRightStream) {
     std::string seventeen_balls_in_a_row = "object { sphere <0, 0, 3>, 1 }";
     for (int i = 2; i <= 17; ++i) seventeen_balls_in_a_row += " + object { sphere <0, 0, " + text(3 * i) + ">, 1 }";
