@@ -1,4 +1,5 @@
 // Ray-traced pictures whose pixels are worked out here, from the camera, the spheres and the shading model.
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -20,6 +21,45 @@ std::string text(double number) {
 }
 
 std::string text(const Vector& v) { return "<" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ">"; }
+
+// The program's random words, as its description gives them: a 66-byte state seeded by a 16-bit multiplier and
+// refilled by a shift and exclusive or after every 32 words.
+class Words {
+public:
+    Words() {
+        unsigned seed = 7373;
+        for (size_t i = 0; i < state_.size(); i += 2) {
+            seed = seed * 18829 % 65536;
+            state_[i] = static_cast<uint8_t>(seed % 256);
+            state_[i + 1] = static_cast<uint8_t>(seed / 256);
+        }
+        state_[65] &= 0x80;
+        refill();
+    }
+
+    double uniform() {
+        if (next_ > 62) refill();
+        const int word = state_[next_] + 256 * state_[next_ + 1];
+        next_ += 2;
+        return word / 65535.0;
+    }
+
+private:
+    void refill() {
+        for (size_t i = 0; i <= 61; ++i) state_[i] ^= state_[i + 4];
+        int carry = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            const int byte = state_[i];
+            state_[61 + i] ^= static_cast<uint8_t>(byte >> 1 | carry);
+            carry = byte % 2 == 1 ? 0x80 : 0;
+        }
+        state_[65] ^= static_cast<uint8_t>(carry);
+        next_ = 0;
+    }
+
+    std::array<uint8_t, 66> state_{};
+    size_t next_ = 0;
+};
 
 struct Ball {
     Vector center;
@@ -122,10 +162,24 @@ struct Stage {
         return shade;
     }
 
-    Vector sample(double column, double row) const {
+    // Through the point of the picture at a fraction of its width and height from its top left corner.
+    Vector sample(double across, double down) const {
         const double half_height = std::tan(VIEW_DEGREES / 2 * PI / 180);
-        return trace(EYE, unit({(2 * column / WIDTH - 1) * half_height, (1 - 2 * row / HEIGHT) * half_height, 1}), 0,
-                     1);
+        return trace(EYE, unit({(2 * across - 1) * half_height, (1 - 2 * down) * half_height, 1}), 0, 1);
+    }
+
+    Vector corner(int column, int row) const { return sample(column / double{WIDTH}, row / double{HEIGHT}); }
+
+    // Each axis of the offset from the view's centre is drawn at a place of its own in the pixel. Here the
+    // screen's axes lie along x and y, so only the first and the fourth of each ray's six numbers count.
+    Vector jittered(int column, int row, int rays, Words& words) const {
+        Vector sum{};
+        for (int i = 0; i < rays; ++i) {
+            double draws[6];
+            for (double& draw : draws) draw = words.uniform();
+            sum += sample((column + draws[0]) / WIDTH, (row + draws[3]) / HEIGHT);
+        }
+        return sum / rays;
     }
 
     static Pixel bytes(const Vector& color) {
@@ -135,15 +189,20 @@ struct Stage {
         return pixel;
     }
 
-    // One ray through each pixel's top left corner, or the mean of its four corners.
-    Image picture(bool corners) const {
+    // One ray through each pixel's top left corner, the mean of its four corners, or of three rays at random.
+    Image picture(const std::string& antialiasing) const {
+        Words words;
         Image image{WIDTH, HEIGHT, {}};
         for (int row = 0; row < HEIGHT; ++row) {
             for (int column = 0; column < WIDTH; ++column) {
-                const Vector corner = sample(column, row);
-                image.pixels.push_back(bytes(corners ? 0.25 * (corner + sample(column + 1, row) +
-                                                               sample(column, row + 1) + sample(column + 1, row + 1))
-                                                     : corner));
+                Vector pixel = corner(column, row);
+                if (antialiasing == "-a") {
+                    pixel = 0.25 *
+                            (pixel + corner(column + 1, row) + corner(column, row + 1) + corner(column + 1, row + 1));
+                } else if (antialiasing == "-J -s 3") {
+                    pixel = jittered(column, row, 3, words);
+                }
+                image.pixels.push_back(bytes(pixel));
             }
         }
         return image;
@@ -176,12 +235,18 @@ TEST_F(Traced, ALitSphereIsWhatTheFormulasGive) {
         const Stage& stage;
         std::string options;
     } cases[] = {
-        {one_lamp, ""}, {one_lamp, "-a"}, {red_lamp_and_shadow, ""}, {red_lamp_and_shadow, "-a"}, {mirrors, ""},
+        {one_lamp, ""},
+        {one_lamp, "-a"},
+        {one_lamp, "-J -s 3"},
+        {red_lamp_and_shadow, ""},
+        {red_lamp_and_shadow, "-a"},
+        {mirrors, ""},
+        {mirrors, "-J -s 3"},
     };
     for (const auto& [stage, options] : cases) {
         SCOPED_TRACE(options + "\n" + stage.scene());
         const Image traced = render(stage.scene(), options);
-        const Image expected = stage.picture(options == "-a");
+        const Image expected = stage.picture(options);
         // A colour that falls on the edge between two bytes may round either way.
         EXPECT_EQ(count_different(traced, expected, 1), 0) << traced << "\n" << expected;
         EXPECT_LT(count_different(traced, expected), Stage::WIDTH * Stage::HEIGHT / 20);
