@@ -320,6 +320,16 @@ TEST_F(Traced, TheBackgroundSeesTheSampleBeingTraced) {
     }
 }
 
+// From within a ball, with a light beside the eye: its inside faces away from the light, and only a surface lit on
+// both sides shows more than its ambient share.
+TEST_F(Traced, TheInsideOfABallIsLitWhenBothSidesAre) {
+    const std::string scene =
+        "viewpoint { from <0, 0, 0> at <0, 0, 1> angle 20 resolution 4, 4 } light <0, 0, 0.001>\n"
+        "object { sphere <0, 0, 0>, 10 texture { surface { ambient 0.1 diffuse 0.5 } } }";
+    EXPECT_EQ(render(scene, "-q 31").at(2, 2), Stage::bytes(splat(0.1 + 0.5)));
+    EXPECT_EQ(render(scene, "-q 23").at(2, 2), Stage::bytes(splat(0.1)));
+}
+
 // Level 2 counts the rows of samples and level 3 every sample, with the corners and the border around the picture.
 TEST_F(Traced, CountsRowsAndSamplesAsItGoes) {
     const auto sample = [](int row, int column) { return "\r[" + text(row) + ", " + text(column) + "]     "; };
@@ -361,6 +371,8 @@ TEST_F(Traced, TellsWhatWentWrongOnTheRightStream) {
         {"", "light <0, 0, 0>", 0, "Bad length: 0 in VecNormalize\n", ""},
         // One list holds 32 hits, and the one message is for the whole run.
         {"", "object { " + seventeen_balls_in_a_row + " }", 0, "", "Information loss: too many intersections\n"},
+        {"", "total_frames 1 object { " + seventeen_balls_in_a_row + " }", 0, "",
+         "Information loss: too many intersections\n"},
         {"max_queue_size 3\n", twelve_balls_within_slabs, 1, "",
          "Exhausted priority queue space, 3 too small\nSet 'max_queue_size' in VISTREL.INI to correct\n"},
         {"max_queue_size 100\n", twelve_balls_within_slabs, 0, "", ""},
