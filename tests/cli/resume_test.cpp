@@ -142,6 +142,16 @@ TEST_F(Resuming, SaysWhatItFoundAndEitherFinishesTheFileOrLeavesItAlone) {
     }
 }
 
+// A new file that leaves out the rows above the start row holds what a whole one holds below it.
+TEST_F(Resuming, FromAStartRowInANewFile) {
+    for (const std::string mode : {"-u", "-u -a", "-u -v", "-u -a -v"}) {
+        ASSERT_EQ(shell("exec vistrel scene.vis -p 24 -o whole.tga " + mode).status, 0);
+        ASSERT_EQ(shell("exec vistrel scene.vis -p 24 -z 2 " + mode).status, 0);
+        const size_t start = 18 + 13;
+        EXPECT_TRUE(read("out.tga").substr(start) == read("whole.tga").substr(start + 2 * 7 * 3)) << mode;
+    }
+}
+
 // Slow enough to be stopped early, with pixels that all differ so that the file grows as they are written.
 std::string slow_scene() {
     std::string scene =
