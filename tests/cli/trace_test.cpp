@@ -253,6 +253,63 @@ TEST_F(Traced, ALitSphereIsWhatTheFormulasGive) {
     }
 }
 
+// Snell's law, for a normal that faces the incoming ray. Nothing when all of the light is reflected.
+std::optional<Vector> bent(const Vector& incident, const Vector& normal, double from_index, double to_index) {
+    const double ratio = from_index / to_index;
+    const double cos_in = -dot(incident, normal);
+    const double sin_out_squared = ratio * ratio * (1 - cos_in * cos_in);
+    if (sin_out_squared > 1) return std::nullopt;
+    return ratio * incident + (ratio * cos_in - std::sqrt(1 - sin_out_squared)) * normal;
+}
+
+// A clear glass ball before a wall whose colour says where it is: each ray enters the ball, leaves it, and shows
+// the place on the wall that it reaches.
+TEST_F(Traced, GlassBendsTheRaysThatPassThroughIt) {
+    constexpr int WIDTH = 24, HEIGHT = 18;
+    constexpr double RADIUS = 1.5, INDEX = 1.5, WALL = 6;
+    const Vector eye{0, 0, -5};
+    const auto wall_color = [&](const Vector& from, const Vector& direction) {
+        const Vector on_wall = from + (WALL - from.z) / direction.z * direction;
+        return Vector{on_wall.x * 0.1 + 0.5, on_wall.y * 0.1 + 0.5, 0.5};
+    };
+    // The far one of the two distances along a ray from a point on the ball or before it.
+    const auto through_ball = [&](const Vector& from, const Vector& direction, bool far) {
+        const double half_b = dot(from, direction);
+        return -half_b + (far ? 1 : -1) * std::sqrt(half_b * half_b - dot(from, from) + RADIUS * RADIUS);
+    };
+
+    const Image traced =
+        render("viewpoint { from " + text(eye) +
+               " at <0, 0, 0> angle 40 resolution 24, 18 }\n"
+               "object { sphere <0, 0, 0>, " +
+               text(RADIUS) + " texture { surface { ambient 0 diffuse 0 transmission 1, " + text(INDEX) +
+               " } } }\n"
+               "object { disc <0, 0, " +
+               text(WALL) +
+               ">, <0, 0, -1>, 100 texture { special surface {\n"
+               "    color <x * 0.1 + 0.5, y * 0.1 + 0.5, 0.5> ambient 1 diffuse 0 } } }");
+    int bent_twice = 0;
+    for (int row = 0; row < HEIGHT; ++row) {
+        for (int column = 0; column < WIDTH; ++column) {
+            const double half_height = std::tan(20 * PI / 180);
+            const Vector direction =
+                unit({(2.0 * column / WIDTH - 1) * half_height, (1 - 2.0 * row / HEIGHT) * half_height, 1});
+            const double squared_miss = dot(eye, eye) - square(dot(eye, direction));
+            Vector expected = wall_color(eye, direction);
+            if (squared_miss < RADIUS * RADIUS) {
+                const Vector entry = eye + through_ball(eye, direction, false) * direction;
+                const Vector inside = unit(*bent(direction, entry / RADIUS, 1, INDEX));
+                const Vector exit = entry + through_ball(entry, inside, true) * inside;
+                // A ball meets a ray at its far side at the angle at which the ray came in, so the ray gets out.
+                expected = wall_color(exit, *bent(inside, -exit / RADIUS, INDEX, 1));
+                ++bent_twice;
+            }
+            EXPECT_LE(difference(traced.at(column, row), Stage::bytes(expected)), 1) << column << ", " << row;
+        }
+    }
+    EXPECT_GT(bent_twice, 20);
+}
+
 // The middle of the picture is the point of the floor right under the light, at its full strength but for the
 // panes of glass that its light comes through.
 TEST_F(Traced, ShadowsPassThroughGlassUntilLittleIsLeft) {
