@@ -22,7 +22,7 @@ std::string text(double number) {
 
 std::string text(const Vector& v) { return "<" + text(v.x) + ", " + text(v.y) + ", " + text(v.z) + ">"; }
 
-// The program's random words, as its description gives them: a 66-byte state seeded by a 16-bit multiplier and
+// The program's random words, worked out anew: a 66-byte state seeded by a 16-bit multiplier and
 // refilled by a shift and exclusive or after every 32 words.
 class Words {
 public:
