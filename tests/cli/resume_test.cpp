@@ -12,6 +12,9 @@ const std::string SCENE =
     "background <0.1, 0.2, 0.3> light <5, 5, -5>\n"
     "object { sphere <0.3, 0, 0>, 1.3 texture { surface { color <1, 0.4, 0.2> specular white, 0.6 } } }\n";
 
+// The header, then the identification "Vistrel v1.4" and its terminator.
+constexpr size_t PIXEL_DATA = 18 + 13;
+
 class Resumed : public Workspace, public testing::WithParamInterface<std::string> {
 protected:
     Resumed() { write("scene.vis", SCENE); }
@@ -89,7 +92,7 @@ TEST_F(Resuming, SaysWhatItFoundAndEitherFinishesTheFileOrLeavesItAlone) {
     const std::string rebuilt = "         Entire image file will be rebuilt\n";
     // Its header and identification, and a colour map of four entries.
     const auto with_color_map = [&](int bits, const std::string& entries) {
-        return with_number(with_number(first(18 + 13), 5, 4, 2), 7, bits) + entries;
+        return with_number(with_number(first(PIXEL_DATA), 5, 4, 2), 7, bits) + entries;
     };
 
     const struct {
@@ -98,8 +101,8 @@ TEST_F(Resuming, SaysWhatItFoundAndEitherFinishesTheFileOrLeavesItAlone) {
         std::string err;
         Result result;
     } cases[] = {
-        {"", "", 0, "", WHOLE},                                               // no file at all
-        {first(18 + 13) + "\x7F" + std::string(100, 'x'), "", 0, "", WHOLE},  // longer than what is left to write
+        {"", "", 0, "", WHOLE},                                                  // no file at all
+        {first(PIXEL_DATA) + "\x7F" + std::string(100, 'x'), "", 0, "", WHOLE},  // longer than what is left to write
         {first(10), "", 0, "\nWARNING: Restart image is broken in the header\n" + rebuilt, WHOLE},
         {first(23), "", 0, "\nWARNING: Restart image is broken in the id field\n" + rebuilt, WHOLE},
         {with_color_map(24, "\x01\x02\x03"), "", 0, "\nWARNING: Restart image broken in the color map\n" + rebuilt,
@@ -147,8 +150,8 @@ TEST_F(Resuming, FromAStartRowInANewFile) {
     for (const std::string mode : {"-u", "-u -a", "-u -v", "-u -a -v"}) {
         ASSERT_EQ(shell("exec vistrel scene.vis -p 24 -o whole.tga " + mode).status, 0);
         ASSERT_EQ(shell("exec vistrel scene.vis -p 24 -z 2 " + mode).status, 0);
-        const size_t start = 18 + 13;
-        EXPECT_TRUE(read("out.tga").substr(start) == read("whole.tga").substr(start + 2 * 7 * 3)) << mode;
+        constexpr size_t TWO_ROWS = 2 * 7 * 3;
+        EXPECT_TRUE(read("out.tga").substr(PIXEL_DATA) == read("whole.tga").substr(PIXEL_DATA + TWO_ROWS)) << mode;
     }
 }
 
