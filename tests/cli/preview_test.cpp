@@ -55,13 +55,17 @@ protected:
     // A program that is still running goes down with the server.
     void TearDown() override {
         kill(server_, SIGTERM);
-        finish(server_);
+        finish(server_, PROMPTLY);
     }
 
     void start_preview(const std::string& options) {
         program = start(ON_SERVER + "exec vistrel scene.vis -p 24 " + options);
         ASSERT_TRUE(eventually([&] { return on_window("test -n \"$window\"") == 0; })) << "no window appeared";
     }
+
+    // Through the server's keyboard, as a person types. A key sent to the window itself goes up in a message of its
+    // own, which fails when the key going down has closed the window; the key then stays down for the next program.
+    static std::string typing(const std::string& key) { return "xdotool windowfocus $window && xdotool key " + key; }
 
     int on_window(const std::string& command) const {
         return shell(ON_SERVER + "window=$(xdotool search --onlyvisible --name Vistrel); " + command).status;
@@ -75,7 +79,7 @@ protected:
     }
 
     void expect_quiet_end() const {
-        const auto [status, out, err] = finish(program);
+        const auto [status, out, err] = finish(program, PROMPTLY);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(err, "");
     }
@@ -103,10 +107,10 @@ TEST_F(Window, ShowsTheImageUntilAKeyIsPressed) {
         const std::string file = read("out.tga");
 
         ASSERT_NO_FATAL_FAILURE(start_preview(options + " -W -o previewed.tga"));
-        on_window("xdotool key --window $window shift");
+        on_window(typing("shift"));
         ASSERT_TRUE(eventually([&] { return window_shows(expected); }));
         ASSERT_EQ(waitpid(program, nullptr, WNOHANG), 0);
-        on_window("xdotool key --window $window F1");
+        on_window(typing("F1"));
         expect_quiet_end();
         EXPECT_TRUE(read("previewed.tga") == file);
     }
@@ -116,7 +120,7 @@ TEST_F(Window, StopsAnAnimationAndItsWait) {
     const struct {
         std::string options, action;
     } cases[] = {
-        {"-Q", "xdotool key --window $window q"},
+        {"-Q", typing("q")},
         {"-W", "xdotool windowclose $window"},
         {"-W", "kill -INT $(xdotool getwindowpid $window)"},
     };

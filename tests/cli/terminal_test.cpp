@@ -68,7 +68,7 @@ TEST_F(Terminal, AKeyStopsTheRunAndTheImageResumes) {
     await_pixels();
     EXPECT_FALSE(echoes());
     type("\x1B[A");
-    EXPECT_EQ(finish(program).status, 0);
+    EXPECT_EQ(finish(program, PROMPTLY).status, 0);
     EXPECT_TRUE(is_as_before());
     EXPECT_LT(read("out.tga").size(), read("whole.tga").size());
 
@@ -91,7 +91,7 @@ TEST_F(Terminal, IsPutBackOnEveryWayOut) {
             await_pixels();
             kill(program, signal);
         }
-        EXPECT_EQ(finish(program).status, status) << command;
+        EXPECT_EQ(finish(program, PROMPTLY).status, status) << command;
         ASSERT_TRUE(is_as_before()) << command << ", signal " << signal;
     }
 }
@@ -101,7 +101,7 @@ TEST_F(Terminal, IsLeftAloneUnlessAKeyIsWanted) {
     await_pixels();
     EXPECT_TRUE(is_as_before());
     type("\x03");
-    EXPECT_EQ(finish(program).status, 0);
+    EXPECT_EQ(finish(program, PROMPTLY).status, 0);
 }
 
 TEST_F(Terminal, TheWaitEndsOnAKeyOrOnCtrlC) {
@@ -111,7 +111,7 @@ TEST_F(Terminal, TheWaitEndsOnAKeyOrOnCtrlC) {
         usleep(100'000);
         ASSERT_EQ(waitpid(program, nullptr, WNOHANG), 0);
         type(key);
-        EXPECT_EQ(finish(program).status, 0);
+        EXPECT_EQ(finish(program, PROMPTLY).status, 0);
         EXPECT_TRUE(is_as_before());
     }
 }
@@ -125,14 +125,14 @@ TEST_F(Terminal, IsGivenBackWhileSuspendedAndTakenAgainAfter) {
     type("\n");
     EXPECT_TRUE(eventually([&] { return !echoes(); }));
     type("q");
-    EXPECT_EQ(finish(jobs).status, 0);
+    EXPECT_EQ(finish(jobs, PROMPTLY).status, 0);
     EXPECT_TRUE(is_as_before());
 }
 
 TEST_F(Terminal, ABackgroundJobIsNotStoppedAndTakesNoKeys) {
     type("meant for the shell\n");
     const auto [status, out, err] =
-        finish(start_on_terminal("set -m; " + QUICK_RUN + " -Q -V 1 -W & wait $! && head -1"));
+        finish(start_on_terminal("set -m; " + QUICK_RUN + " -Q -V 1 -W & wait $! && head -1"), PROMPTLY);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, BANNER + "meant for the shell\n");
     EXPECT_TRUE(is_as_before());

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -26,8 +27,8 @@ int count_different(const Image& a, const Image& b, int tolerance) {
     return count;
 }
 
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+bool eventually(const std::function<bool()>& condition, std::chrono::steady_clock::duration patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     for (; std::chrono::steady_clock::now() < deadline; usleep(1000)) {
         if (condition()) return true;
     }
@@ -74,9 +75,13 @@ pid_t Workspace::start(const std::string& command) const {
     return process;
 }
 
-Outcome Workspace::finish(pid_t process) const {
+Outcome Workspace::finish(pid_t process, std::chrono::steady_clock::duration patience) const {
     int status = 0;
-    waitpid(process, &status, 0);
+    if (!eventually([&] { return waitpid(process, &status, WNOHANG) == process; }, patience)) {
+        ADD_FAILURE() << "process " << process << " did not end, and was killed";
+        kill(process, SIGKILL);
+        waitpid(process, &status, 0);
+    }
     const std::string id = std::to_string(process);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), read(".out" + id), read(".err" + id)};
 }

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,6 +37,9 @@ struct Outcome {
 
 inline const std::string BANNER = "Vistrel v1.4\n";
 
+// Time enough for a program that has been told to stop, or that has a tiny image to render.
+inline constexpr std::chrono::seconds PROMPTLY{20};
+
 class Workspace : public testing::Test {
 protected:
     Workspace();
@@ -48,7 +52,8 @@ protected:
     // Shell commands run in the folder with no input, and find both programs on their path. Put `exec` before
     // a program that is to get signals.
     pid_t start(const std::string& command) const;
-    Outcome finish(pid_t process) const;
+    // A process that is still there after that time is killed, and the test fails.
+    Outcome finish(pid_t process, std::chrono::steady_clock::duration patience = std::chrono::minutes(2)) const;
     Outcome shell(const std::string& command) const { return finish(start(command)); }
 
     // Writes the scene to scene.vis and renders that.
@@ -65,8 +70,9 @@ protected:
     std::filesystem::path folder;
 };
 
-// Whether it comes true within half a minute.
-bool eventually(const std::function<bool()>& condition);
+// Whether it comes true within half a minute, or the time given.
+bool eventually(const std::function<bool()>& condition,
+                std::chrono::steady_clock::duration patience = std::chrono::seconds(30));
 
 std::string repeat(const std::string& text, int count);
 
