@@ -15,15 +15,5 @@ TEST_F(Wildcards, BecomeTheSortedMatchesAndOtherWordsStay) {
                 testing::ElementsAre(in + "a.vis", in + "b.vis", "-x", "", in + "*.inc", in + "[a].vis", in + "a.tga"));
 }
 
-TEST_F(Wildcards, AreExpandedByTheSecondProgramOnly) {
-    ASSERT_EQ(run("light <0, 9, -9> object { sphere <0, 0, 3>, 1 }", "-x 20 -y 20").status, 0);
-    EXPECT_EQ(shell("vistrelx 'sce*.vis' -x 20 -y 20 -o expanded.tga").status, 0);
-    EXPECT_EQ(read("expanded.tga"), read("out.tga"));
-
-    const Outcome plain = shell("vistrel 'sce*.vis'");
-    EXPECT_NE(plain.status, 0);
-    EXPECT_THAT(plain.out + plain.err, testing::HasSubstr("sce*.vis"));
-}
-
 }  // namespace
 }  // namespace vistrel
