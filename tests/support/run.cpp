@@ -17,6 +17,11 @@ std::ostream& operator<<(std::ostream& out, const Image& image) {
     return out << image.width << 'x' << image.height << ' ' << testing::PrintToString(image.pixels);
 }
 
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+    return out << "status " << outcome.status << "\nout: " << testing::PrintToString(outcome.out)
+               << "\nerr: " << testing::PrintToString(outcome.err);
+}
+
 int difference(const Pixel& a, const Pixel& b) {
     return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }

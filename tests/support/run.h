@@ -33,7 +33,11 @@ int count_different(const Image& a, const Image& b, int tolerance = 0);
 struct Outcome {
     int status;  // negative for a death by that signal
     std::string out, err;
+
+    bool operator==(const Outcome&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome);
 
 inline const std::string BANNER = "Vistrel v1.4\n";
 
