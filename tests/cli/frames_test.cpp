@@ -76,18 +76,20 @@ std::string without_times(const std::string& said) {
     return std::regex_replace(said, TIMES, "$1$3T$2");
 }
 
+const std::string TIMES =
+    "preprocess time            T        seconds\n"
+    "tracing time               T        seconds\n";
+const std::string BALL_RAYS =
+    "number of eye rays cast:   12      \n"
+    "number of shadow rays:     0       \n";
+
 TEST_F(Frames, TheSummaryComesOnTheFirstAndLastFramesAndTheStatisticsOnEach) {
     // The eye is inside the ball, so every ray hits it, and there is no light to test.
     const std::string scene = "object { sphere <0, 0, 0>, 10 }\ntotal_frames 2\nfile_flush 7";
     const std::string summary =
         "Primitives = 1, Lights = 0, Slabs = 0\n"
         "Resolution = 4x3, Aspect ratio = 1, Shade Flags = 1f\n";
-    const std::string statistics =
-        "preprocess time            T        seconds\n"
-        "tracing time               T        seconds\n"
-        "number of eye rays cast:   12      \n"
-        "number of shadow rays:     0       \n"
-        "Remaining memory T\n";
+    const std::string statistics = TIMES + BALL_RAYS + "Remaining memory T\n";
     const Outcome outcome = run(scene, "-x 4 -y 3 -t 1");
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
@@ -105,11 +107,8 @@ TEST_F(Frames, TheQueueAverageIsZeroWhenNoRayWalkedTheHierarchy) {
                                               "Inputfile  = \"scene.vis\", Outputfile = \"out.tga\"\n"
                                               "Primitives = 1, Lights = 0, Slabs = 1\n"
                                               "Resolution = 4x3, Aspect ratio = 1, Shade Flags = 1f\n"
-                                              "Free memory T\n"
-                                              "preprocess time            T        seconds\n"
-                                              "tracing time               T        seconds\n"
-                                              "number of eye rays cast:   12      \n"
-                                              "number of shadow rays:     0       \n"
+                                              "Free memory T\n" +
+                                              TIMES + BALL_RAYS +
                                               "number of queue inserts:   0       \n"
                                               "number of queue resets:    0       \n"
                                               "avg number of queues/ray:  0       \n"
@@ -125,10 +124,8 @@ TEST_F(Frames, ScanConversionGivesOnlyTheTimesAndTheMemory) {
                                               "Inputfile  = \"scene.vis\", Outputfile = \"out.tga\"\n"
                                               "Primitives = 1, Lights = 0, Slabs = 0\n"
                                               "Resolution = 4x3, Aspect ratio = 1, Shade Flags = 0\n"
-                                              "Free memory T\n"
-                                              "preprocess time            T        seconds\n"
-                                              "tracing time               T        seconds\n"
-                                              "Remaining memory T\n");
+                                              "Free memory T\n" +
+                                              TIMES + "Remaining memory T\n");
 }
 
 TEST_F(Frames, CtrlBreakEndsTheRunAfterThatFrameWithStatusZero) {
