@@ -75,6 +75,11 @@ TEST_F(Condition, ADefinedStringGivesItsText) {
     EXPECT_EQ(color_of("define name \"white.inc\"\ninclude name"), 255);
 }
 
+// Both names hash to 189, and so share a list of the symbol table.
+TEST_F(Condition, NamesThatShareABucketAreEachFound) {
+    EXPECT_EQ(color_of("define sun 1\ndefine abp 2\nif (sun == 1 && abp == 2 && ABP == 2) background <1, 1, 1>"), 255);
+}
+
 TEST_F(Condition, ABranchNotTakenDefinesAndBuildsNothing) {
     EXPECT_EQ(color_of("define shade <1, 1, 1>\nif (2 < 1) { define shade <0, 0, 0> background shade }\n"
                        "else background shade"),
