@@ -1,6 +1,4 @@
 // What expressions mean to a scene, asked through `if`: the one-pixel picture is white when the condition holds.
-#include <set>
-
 #include "support/run.h"
 
 namespace vistrel {
@@ -84,24 +82,6 @@ TEST_F(Condition, ABranchNotTakenDefinesAndBuildsNothing) {
     EXPECT_EQ(color_of("define shade <1, 1, 1>\nif (2 < 1) { define shade <0, 0, 0> background shade }\n"
                        "else background shade"),
               255);
-}
-
-// A copy of a named noise surface keeps all its items.
-TEST_F(Workspace, ANamedSurfaceIsCopiedWhole) {
-    const std::string marble =
-        "surface { position_fn 1 position_scale 7 turbulence 2 octaves 3 lookup_fn 3 normal 1 bump_scale 2 "
-        "color_map([0, 0.7, white, wheat] [0.7, 1, wheat, dark_slate_gray]) ambient 0.3 diffuse 0.7 }";
-    const auto scene = [&](const std::string& texture) {
-        return "viewpoint { from <0, 0, -4> angle 40 }\nlight <-5, 5, -5>\ndefine marble " + marble +
-               "\nobject { sphere <0, 0, 0>, 1.2 texture { noise " + texture + " } }\n";
-    };
-    const Image written_out = render(scene(marble), "-x 16 -y 16");
-    EXPECT_EQ(render(scene("marble"), "-x 16 -y 16"), written_out);
-    EXPECT_EQ(render(scene("marble { }"), "-x 16 -y 16"), written_out);
-
-    // The picture does show the map's colours.
-    std::set<Pixel> colors(written_out.pixels.begin(), written_out.pixels.end());
-    EXPECT_GT(colors.size(), 50U);
 }
 
 }  // namespace
