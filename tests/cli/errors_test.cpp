@@ -134,9 +134,11 @@ TEST_F(Workspace, WithoutASceneTheUsageIsShown) {
 
 TEST_F(Workspace, AMissingSceneEndsTheRun) {
     EXPECT_EQ(shell("exec vistrel missing.vis"), (Outcome{255, BANNER, "vistrel: cannot open missing.vis\n"}));
-    // The name in messages is what follows the program's last slash.
+    // Scene messages name the program by what follows the last slash or backslash of its path.
     EXPECT_EQ(shell("exec '" VISTREL_BINARY_DIR "/vistrel' missing.vis -k").err,
               VISTREL_BINARY_DIR "/vistrel: illegal option -- k\nvistrel: cannot open missing.vis\n");
+    EXPECT_EQ(shell("ln -s '" VISTREL_BINARY_DIR "/vistrel' 'dos\\vistrel' && exec './dos\\vistrel' missing.vis").err,
+              "vistrel: cannot open missing.vis\n");
 }
 
 TEST_F(Workspace, MinusOneByMinusOneTakesTheSizeOfTheFileBeingResumed) {
