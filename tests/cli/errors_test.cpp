@@ -134,6 +134,8 @@ TEST_F(Workspace, WithoutASceneTheUsageIsShown) {
 
 TEST_F(Workspace, AMissingSceneEndsTheRun) {
     EXPECT_EQ(shell("exec vistrel missing.vis"), (Outcome{255, BANNER, "vistrel: cannot open missing.vis\n"}));
+    // The first word names the scene, whatever it looks like.
+    EXPECT_EQ(shell("exec vistrel -x 3"), (Outcome{255, BANNER, "vistrel: cannot open -x\n"}));
     // Scene messages name the program by what follows the last slash or backslash of its path.
     EXPECT_EQ(shell("exec '" VISTREL_BINARY_DIR "/vistrel' missing.vis -k").err,
               VISTREL_BINARY_DIR "/vistrel: illegal option -- k\nvistrel: cannot open missing.vis\n");

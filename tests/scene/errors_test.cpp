@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Files from DOS: CR LF is one line end, and Ctrl-Z ends the text. So does a zero byte.
         error("light <1, 1, 1>\r\n\r\nobject { sphere 1, 1 }\r\n", 3, "Bad point expression\n"),
         silent("light <1, 1, 1>\r\n\x1A object {"), silent("light <1, 1, 1>\n\0object {"s),
+        // Every line end counts, also those of comments; a backslash escapes nothing.
+        error("# one\n// two\n\nobject { sphere 1, 1 }", 4, "Bad point expression\n"),
+        silent("define s \"a\\\" light <1, 1, 1> # a comment after a statement"),
         // Bytes above 127 may stand in comments and strings, and nothing has a length limit.
         silent("# caf\xC3\xA9 \xFF\ndefine s \"\xE9t\xE9\"\nlight <1, 1, 1> // " + std::string(300, 'c')),
         error(ball(std::string(300, 'a')), 1, "Token undefined: \"" + std::string(300, 'a') + "\"\n")));
@@ -112,28 +115,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     NamesAndIncludes, SceneErrors,
-    testing::Values(error(ball("sin"), 1, "Wrong # of arguments (0) for: \"sin\"\n"),
-                    error(ball("fmod(1, 2, 3)"), 1, "Wrong # of arguments (3) for: \"fmod\"\n"),
-                    error(ball("visible(1)"), 1, "Wrong # of arguments (1) for: \"visible\"\n"),
-                    error(ball("Color_Map"), 1, "Wrong # of arguments (0) for: \"color_map\"\n"),
-                    error(ball("fmod(1, 2, 3, 4)"), 1, "Too many arguments\n"),
-                    // Colours are tried only for a bare name.
-                    error(ball("red(1)"), 1, "Token undefined: \"red\"\n"),
-                    error(ball("dark green"), 1, "Token undefined: \"dark\"\n"),
-                    Case{"define a 1\ndefine A 2\nlight <a, a, a>", 0, "Duplicate name, overloading: 'a'\n", ""},
-                    // The statement after a definition was read before the definition took effect.
-                    Case{"define ball " + ball("1") + "\ndefine ball 3 ball", FATAL,
-                         "Duplicate name, overloading: 'ball'\n", "FATAL: Object 'ball' not found in symbol table\n"},
-                    // A missing include file, or one nested too deeply, is passed over.
-                    Case{"include \"missing.inc\"\nlight <1, 1, 1>", 0, "Failed to open include file: 'missing.inc'\n",
-                         ""},
-                    Case{"include \"self.inc\"", 0, "Include files nested too deep\n", ""},
-                    Case{"light <1, 1, 1>\ninclude \"bad.inc\"", SCENE_ERROR, "",
-                         scene_error(3, "Bad point expression\n", "bad.inc")},
-                    error("include \"light.inc\"\n\nobject { sphere 1, 1 }", 3, "Bad point expression\n"),
-                    // A name defined as a string gives its text.
-                    Case{"define name \"bad.inc\"\ninclude name", SCENE_ERROR, "",
-                         scene_error(3, "Bad point expression\n", "bad.inc")}));
+    testing::Values(
+        error(ball("sin"), 1, "Wrong # of arguments (0) for: \"sin\"\n"),
+        error(ball("fmod(1, 2, 3)"), 1, "Wrong # of arguments (3) for: \"fmod\"\n"),
+        error(ball("visible(1)"), 1, "Wrong # of arguments (1) for: \"visible\"\n"),
+        error(ball("Color_Map"), 1, "Wrong # of arguments (0) for: \"color_map\"\n"),
+        error(ball("fmod(1, 2, 3, 4)"), 1, "Too many arguments\n"),
+        // Colours are tried only for a bare name.
+        error(ball("red(1)"), 1, "Token undefined: \"red\"\n"),
+        error(ball("dark green"), 1, "Token undefined: \"dark\"\n"),
+        Case{"define a 1\ndefine A 2\nlight <a, a, a>", 0, "Duplicate name, overloading: 'a'\n", ""},
+        Case{"define ball " + ball("1") + "\ndefine ball 3\nlight <ball, ball, ball>", 0,
+             "Duplicate name, overloading: 'ball'\n", ""},
+        // A definition that ends in a brace takes effect at once; one that could go on, only after the next token.
+        silent("define b " + ball("1") + "\nb"),
+        error("define ball " + ball("1") + "\ndefine b ball\nb", 3, "Syntax error"),
+        // The statement after a definition was read before the definition took effect.
+        Case{"define ball " + ball("1") + "\ndefine ball 3 ball", FATAL, "Duplicate name, overloading: 'ball'\n",
+             "FATAL: Object 'ball' not found in symbol table\n"},
+        // A missing include file, or one nested too deeply, is passed over.
+        Case{"include \"missing.inc\"\nlight <1, 1, 1>", 0, "Failed to open include file: 'missing.inc'\n", ""},
+        Case{"include \"self.inc\"", 0, "Include files nested too deep\n", ""},
+        Case{"light <1, 1, 1>\ninclude \"bad.inc\"", SCENE_ERROR, "",
+             scene_error(3, "Bad point expression\n", "bad.inc")},
+        error("include \"light.inc\"\n\nobject { sphere 1, 1 }", 3, "Bad point expression\n"),
+        // A name defined as a string gives its text.
+        Case{"define name \"bad.inc\"\ninclude name", SCENE_ERROR, "",
+             scene_error(3, "Bad point expression\n", "bad.inc")}));
 
 INSTANTIATE_TEST_SUITE_P(
     Expressions, SceneErrors,
