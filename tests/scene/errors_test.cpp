@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A digit may begin a name, and the longer reading wins.
         error(ball("1e5"), 1, "Token undefined: \"1e5\"\n"), silent("define 1e5 2\n" + ball("1E5")),
-        error(ball("1.5E3"), 1, "Syntax error"),
+        error(ball("1.5E3"), 1, "Syntax error"), error(ball("1e-5"), 1, "Token undefined: \"1e\"\n"),
+        error(ball("007x"), 1, "Token undefined: \"007x\"\n"), error(ball(".5"), 1, "Syntax error"),
         // Keywords are written in one case only.
         error("object { Sphere <0, 0, 3>, 1 }", 1, "Syntax error"),
         error("\"a string\nlight <1, 1, 1>", 1, "Syntax error"),
