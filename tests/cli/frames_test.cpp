@@ -128,6 +128,17 @@ TEST_F(Frames, ScanConversionGivesOnlyTheTimesAndTheMemory) {
                                               TIMES + "Remaining memory T\n");
 }
 
+TEST_F(Frames, ScanConversionCountsItsObjectsAndSkipsTheHierarchysNodes) {
+    const std::string scene = "bounding_slab <1, 0, 0>\nobject { sphere <0, 0, 3>, 1 }\nobject { sphere <1, 0, 3>, 1 }";
+    // Without shadows or mirrors there is no hierarchy to skip.
+    EXPECT_THAT(run(scene, "-x 4 -y 3 -t 2 -S").out,
+                testing::AllOf(testing::StartsWith(BANNER + "Initializing Z-buffer, S-buffer\n"),
+                               testing::HasSubstr("\r0 \r1 preprocess time")));
+    EXPECT_THAT(run(scene, "-x 4 -y 3 -t 2 -S -q 1").out,
+                testing::HasSubstr("\r0 \r1 \r2 Skipping object type: 18\npreprocess time"));
+    EXPECT_THAT(run(scene, "-x 4 -y 3 -t 1 -S -q 1").out, testing::Not(testing::HasSubstr("Skipping")));
+}
+
 TEST_F(Frames, CtrlBreakEndsTheRunAfterThatFrameWithStatusZero) {
     write("scene.vis", BALL + "total_frames 3");
     const pid_t process = start("exec vistrel scene.vis -x 2000 -y 2000 -t 1");
