@@ -1,7 +1,7 @@
 // The frame loop as a user meets it: which files an animation writes, what the summary says, how a run stops.
 #include <signal.h>
 
-#include <regex>
+#include <sstream>
 
 #include "support/run.h"
 
@@ -72,8 +72,17 @@ TEST_F(Frames, ObjectsBeyondTheTableAreDiscarded) {
 
 // The clock and the free memory are not the test's to know.
 std::string without_times(const std::string& said) {
-    static const std::regex TIMES("(time +)[0-9]+( +seconds)|(memory )[0-9]+");
-    return std::regex_replace(said, TIMES, "$1$3T$2");
+    constexpr size_t FIELD = 27, WIDTH = 8;  // where "%-8ld" puts the seconds
+    std::istringstream in(said);
+    std::string masked;
+    for (std::string line; std::getline(in, line);) {
+        for (const std::string memory : {"Free memory ", "Remaining memory "}) {
+            if (line.starts_with(memory)) line = memory + "T";
+        }
+        if (line.ends_with(" seconds") && line.size() > FIELD + WIDTH) line.replace(FIELD, WIDTH, "T       ");
+        masked += line + "\n";
+    }
+    return masked;
 }
 
 const std::string TIMES =
