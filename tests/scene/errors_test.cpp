@@ -177,5 +177,17 @@ INSTANTIATE_TEST_SUITE_P(
              "[v1v1v1]\n",
              scene_error(1, "Bad fexper expression\n")}));
 
+// Each file includes itself ten times: within the depth allowed that would be millions of files.
+TEST_F(Workspace, IncludesHaveALimitInAllAsWellAsInDepth) {
+    write("ten.inc", repeat("include \"ten.inc\"\n", 10));
+    const Outcome outcome = run("include \"ten.inc\"", "-x 2 -y 2");
+    EXPECT_EQ(outcome.status, SCENE_ERROR);
+    EXPECT_EQ(outcome.err, scene_error(9, "Too many includes: a scene may have 100000", "ten.inc"));
+    const std::string warning = "Include files nested too deep\n";
+    EXPECT_GT(outcome.out.size(), BANNER.size() + 1000 * warning.size());
+    EXPECT_EQ(outcome.out,
+              BANNER + repeat(warning, static_cast<int>((outcome.out.size() - BANNER.size()) / warning.size())));
+}
+
 }  // namespace
 }  // namespace vistrel
