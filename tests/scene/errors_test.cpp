@@ -177,6 +177,28 @@ INSTANTIATE_TEST_SUITE_P(
              "[v1v1v1]\n",
              scene_error(1, "Bad fexper expression\n")}));
 
+std::string duplicates(const std::string& name, int count) {
+    return repeat("Duplicate name, overloading: '" + name + "'\n", count);
+}
+
+const std::string BALL_NAMED_O = "define o " + ball("1") + "\n";
+
+// Every walk over a tree recurses, and a name can double a tree with each line.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SceneErrors,
+    testing::Values(
+        error("bounding_slab <1 / 0, 0, 0>", 1, "Bad bounding slab: its normal must be finite"),
+        silent(ball(repeat("1 + ", 999) + "1")),
+        error(ball(repeat("1 + ", 1000) + "1"), 1,
+              "Expression nested too deeply: it may have 1000 levels, and each term of a sum is one"),
+        Case{"define a 1\n" + repeat("define a a + a\n", 15) + "light <a, a, a>", SCENE_ERROR, duplicates("a", 15),
+             scene_error(17, "Expression too large: it may have 100000 operators and operands")},
+        Case{BALL_NAMED_O + repeat("define o object { o }\n", 999) + "o", 0, duplicates("o", 999), ""},
+        Case{BALL_NAMED_O + repeat("define o object { o }\n", 1000) + "o", SCENE_ERROR, duplicates("o", 999),
+             scene_error(1001, "Object nested too deeply: CSG, bounds and clips may have 1000 levels")},
+        Case{BALL_NAMED_O + repeat("define o object { o + o }\n", 20) + "o", SCENE_ERROR, duplicates("o", 17),
+             scene_error(19, "Too many objects: a scene may make 1000000, counting copies and the parts of objects")}));
+
 // Each file includes itself ten times: within the depth allowed that would be millions of files.
 TEST_F(Workspace, IncludesHaveALimitInAllAsWellAsInDepth) {
     write("ten.inc", repeat("include \"ten.inc\"\n", 10));
