@@ -159,6 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
              scene_error(1, "Bad point expression\n")},
         Case{"light <1, 1, 1>\nbackground color_map([0, 1, red, blue])", FATAL, "",
              "Unknown expression type: 278 in eval at line 2\n"},
+        // A background that is no constant is kept, and evaluated for each ray; this one gives no colour.
+        Case{"background x", FATAL, "", "Unresolved background expression\n"},
         Case{ball("color_map([0, 1, red, blue])[<1, 1, 1>][0]"), SCENE_ERROR,
              "Bad subscript in color map: v1v1v1Invalid subscript expression: "
              "color_map([0, 1, <1, 0, 0>, <0, 0, 1>]\n)[v1v1v1][v0]\n",
