@@ -70,6 +70,20 @@ TEST_F(Workspace, FlushingIsFixedByTheFirstReadingOfTheScene) {
     EXPECT_EQ(lines_with(run(scene, "-t 1").out, "Resolution = 7x2").size(), 1U);
 }
 
+// Every frame reads the scene afresh, into tables and buffers made for it.
+TEST_F(Workspace, EachFrameIsBuiltFromItsOwnReading) {
+    const std::string scene =
+        "if (frame == 0) { light <1, 1, -3> light <1, 2, -3> light <1, 3, -3> }\n"
+        "object { sphere <0, 0, 3>, 1 }\nviewpoint { resolution 3 + frame, 2 }\ntotal_frames 1";
+    for (const std::string renderer : {"", "-S"}) {
+        EXPECT_EQ(lines_with(run(scene, "-t 1 -p 24 " + renderer).out, "Lights"),
+                  (std::vector<std::string>{"Primitives = 1, Lights = 3, Slabs = 0",
+                                            "Primitives = 1, Lights = 0, Slabs = 0"}));
+        EXPECT_EQ(decode("out000.tga").width, 3) << renderer;
+        EXPECT_EQ(decode("out001.tga").width, 4) << renderer;
+    }
+}
+
 TEST_F(Workspace, ErrorsInALaterFrameGiveTheSameLines) {
     EXPECT_EQ(run(BALL + "total_frames 1\nif (frame == 1) object { sphere 1, 1 }", "-x 2 -y 2"),
               (Outcome{255, BANNER, "vistrel: error at line 4 of file scene.vis\nvistrel: Bad point expression\n\n"}));
