@@ -84,6 +84,15 @@ TEST_F(Workspace, EachFrameIsBuiltFromItsOwnReading) {
     }
 }
 
+// Inside a white ball every ray that is traced sees white, and every one dithered away the black background.
+TEST_F(Workspace, TheSceneDithersRaysOnlyWhenTheCommandLineDoesNot) {
+    const std::string scene =
+        "object { sphere <0, 0, 0>, 10 texture { surface { ambient 1 diffuse 0 } } }\n"
+        "viewpoint { dither_rays 0 }\nviewpoint { dither_rays 1 }";
+    EXPECT_EQ(render(scene, "-x 1 -y 1").at(0, 0), (Pixel{0, 0, 0}));
+    EXPECT_EQ(render(scene, "-x 1 -y 1 -D 1").at(0, 0), (Pixel{255, 255, 255}));
+}
+
 TEST_F(Workspace, ErrorsInALaterFrameGiveTheSameLines) {
     EXPECT_EQ(run(BALL + "total_frames 1\nif (frame == 1) object { sphere 1, 1 }", "-x 2 -y 2"),
               (Outcome{255, BANNER, "vistrel: error at line 4 of file scene.vis\nvistrel: Bad point expression\n\n"}));
