@@ -84,13 +84,19 @@ TEST_F(Workspace, EachFrameIsBuiltFromItsOwnReading) {
     }
 }
 
-// Inside a white ball every ray that is traced sees white, and every one dithered away the black background.
-TEST_F(Workspace, TheSceneDithersRaysOnlyWhenTheCommandLineDoesNot) {
-    const std::string scene =
-        "object { sphere <0, 0, 0>, 10 texture { surface { ambient 1 diffuse 0 } } }\n"
-        "viewpoint { dither_rays 0 }\nviewpoint { dither_rays 1 }";
-    EXPECT_EQ(render(scene, "-x 1 -y 1").at(0, 0), (Pixel{0, 0, 0}));
-    EXPECT_EQ(render(scene, "-x 1 -y 1 -D 1").at(0, 0), (Pixel{255, 255, 255}));
+// Inside a white ball every ray that is traced, and meets the ball, sees white; the background is black.
+TEST_F(Workspace, TheSceneDithersOnlyWhenTheCommandLineDoesNot) {
+    for (const auto& [dithered, option] : {std::pair{"rays", "-D 1"}, {"objects", "-d 1"}}) {
+        const std::string scene =
+            "object { sphere <0, 0, 0>, 10 texture { surface { ambient 1 diffuse 0 } } }\n"
+            "viewpoint { dither_" +
+            std::string(dithered) +
+            " 0 }\n"
+            "viewpoint { dither_" +
+            dithered + " 1 }";
+        EXPECT_EQ(render(scene, "-x 1 -y 1").at(0, 0), (Pixel{0, 0, 0})) << dithered;
+        EXPECT_EQ(render(scene, "-x 1 -y 1 " + std::string(option)).at(0, 0), (Pixel{255, 255, 255})) << dithered;
+    }
 }
 
 TEST_F(Workspace, ErrorsInALaterFrameGiveTheSameLines) {
