@@ -41,6 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Functions and colours.
         "sqrt(16) + floor(2.5) + ceil(2.5) + exp(0) + ln(1) + log(100) == 12", "degrees(3) == 3 * 57.29577951308232",
         "radians(180) == 0.017453292519943295 * 180", "visible(<0, 0, 0>, <0, 0, 0>) == 1",
+        // The octaves of noise are truncated, and one without a count.
+        "noise(<0.3, 0.4, 0.5>, 2.9) == noise(<0.3, 0.4, 0.5>, 2)",
+        "noise(<0.3, 0.4, 0.5>) == noise(<0.3, 0.4, 0.5>, 1)",
+        "|dnoise(<0.3, 0.4, 0.5>, 2.5) - dnoise(<0.3, 0.4, 0.5>, 2)| == 0",
         "rotate(<1, 0, 0>, <0, 0, 90>)[1] > 0.9999999 && |rotate(<1, 0, 0>, <0, 0, 90>) - <0, 1, 0>| < 0.0000001",
         "dark_green[1] == 0.309804 && DarkGreen[1] == 0.309804 && DARKGREEN[0] == 0.184314",
         "Dark_Green[2] == 0.184314", "white[0] == 0.988235", "|navy - navy_blue| == 0 && |gray - grey| == 0",
@@ -56,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(Values, Fails,
                          testing::Values("1 < 2 && 2 < 1", "2 < 1 || 2 < 1", "!(1 < 2)", "1 < 2 || 2 < 1 && 2 < 1",
                                          // Without a point to read, a variable fails, and so does all that holds it.
-                                         "(x < 1 ? 1 : 2) == 1", "(x < 1 ? 1 : 2) == 2", "l == 0", "<1, 1, 1> == 1"));
+                                         "(x < 1 ? 1 : 2) == 1", "(x < 1 ? 1 : 2) == 2", "l == 0", "<1, 1, 1> == 1",
+                                         "noise(<0.3, 0.4, 0.5>, 3) == noise(<0.3, 0.4, 0.5>, 2)"));
 
 TEST_F(Condition, FramesAreReadAsTheSceneStandsWhereTheyAreWritten) {
     EXPECT_EQ(color_of("start_frame 7\nend_frame 7\nif (frame == 7) background <1, 1, 1>"), 255);
