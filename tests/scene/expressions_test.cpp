@@ -38,14 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
         "fmod(-7, 4) == -3", "8 % 3 ^ 2 == 8", "2 + 3 * 4 == 14",
         // Numbers.
         "12. == 12", "1.5e-3 == 0.0015", "1.5e1 == 15", "1.e2 == 100", "3.e-1 == 0.3", "007 == 7",
-        // Functions and colours.
+        // Functions.
         "sqrt(16) + floor(2.5) + ceil(2.5) + exp(0) + ln(1) + log(100) == 12", "degrees(3) == 3 * 57.29577951308232",
         "radians(180) == 0.017453292519943295 * 180", "visible(<0, 0, 0>, <0, 0, 0>) == 1",
+        "rotate(<1, 0, 0>, <0, 0, 90>)[1] > 0.9999999 && |rotate(<1, 0, 0>, <0, 0, 90>) - <0, 1, 0>| < 0.0000001",
         // The octaves of noise are truncated, and one without a count.
         "noise(<0.3, 0.4, 0.5>, 2.9) == noise(<0.3, 0.4, 0.5>, 2)",
         "noise(<0.3, 0.4, 0.5>) == noise(<0.3, 0.4, 0.5>, 1)",
         "|dnoise(<0.3, 0.4, 0.5>, 2.5) - dnoise(<0.3, 0.4, 0.5>, 2)| == 0",
-        "rotate(<1, 0, 0>, <0, 0, 90>)[1] > 0.9999999 && |rotate(<1, 0, 0>, <0, 0, 90>) - <0, 1, 0>| < 0.0000001",
+        // Colour names, in any spelling.
         "dark_green[1] == 0.309804 && DarkGreen[1] == 0.309804 && DARKGREEN[0] == 0.184314",
         "Dark_Green[2] == 0.184314", "white[0] == 0.988235", "|navy - navy_blue| == 0 && |gray - grey| == 0",
         // A colour map takes the first entry that holds the key, and is black elsewhere without a default.
