@@ -1,5 +1,7 @@
 // The frame loop as a user meets it: which files an animation writes, what the summary says, how a run stops.
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <sstream>
 
@@ -146,6 +148,32 @@ TEST_F(Frames, ScanConversionCountsItsObjectsAndSkipsTheHierarchysNodes) {
     EXPECT_THAT(run(scene, "-x 4 -y 3 -t 2 -S -q 1").out,
                 testing::HasSubstr("\r0 \r1 \r2 Skipping object type: 18\npreprocess time"));
     EXPECT_THAT(run(scene, "-x 4 -y 3 -t 1 -S -q 1").out, testing::Not(testing::HasSubstr("Skipping")));
+}
+
+// Each frame frees what the one before made: copies, their bounds and textures, and the slab hierarchy.
+TEST_F(Frames, MemoryDoesNotGrowFromFrameToFrame) {
+    std::string scene =
+        "bounding_slab <1, 0, 0>\nbounding_slab <0, 1, 0>\nlight <1, 1, -3>\n"
+        "define shiny texture { surface { color red specular white, 0.5 } }\n"
+        "define bead object { sphere <0, 0, 0>, 0.1 shiny bounds object { sphere <0, 0, 0>, 0.2 } }\n";
+    for (int i = 0; i < 300; ++i) {
+        scene += "bead { translate <" + std::to_string(i % 20 * 0.1 - 1) + ", " + std::to_string(i / 20 * 0.1 - 0.75) +
+                 ", 3> }\n";
+    }
+    // The most memory the run ever held, in kilobytes.
+    const auto peak = [&](int frames) {
+        write("scene.vis", scene + "total_frames " + std::to_string(frames));
+        // Under the address sanitizer, freed memory would otherwise wait in quarantine.
+        const pid_t process = start(
+            "ASAN_OPTIONS=$ASAN_OPTIONS:quarantine_size_mb=0:thread_local_quarantine_size_kb=0 exec vistrel scene.vis "
+            "-x 4 -y 4");
+        int status = 0;
+        rusage usage{};
+        EXPECT_EQ(wait4(process, &status, 0, &usage), process);
+        EXPECT_EQ(status, 0);
+        return usage.ru_maxrss;
+    };
+    EXPECT_LT(peak(60) - peak(1), 1024);
 }
 
 TEST_F(Frames, CtrlBreakEndsTheRunAfterThatFrameWithStatusZero) {
