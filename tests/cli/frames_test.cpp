@@ -177,8 +177,9 @@ TEST_F(Frames, MemoryDoesNotGrowFromFrameToFrame) {
 }
 
 TEST_F(Frames, CtrlBreakEndsTheRunAfterThatFrameWithStatusZero) {
+    // A frame of many seconds, which the signal cuts short.
     write("scene.vis", BALL + "total_frames 3");
-    const pid_t process = start("exec vistrel scene.vis -x 2000 -y 2000 -t 1");
+    const pid_t process = start("exec vistrel scene.vis -x 4000 -y 4000 -t 1");
     await_file("out000.tga", 1000);
     kill(process, SIGINT);
     const Outcome outcome = finish(process);
