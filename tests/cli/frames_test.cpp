@@ -169,8 +169,12 @@ TEST_F(Frames, MemoryDoesNotGrowFromFrameToFrame) {
             "-x 4 -y 4");
         int status = 0;
         rusage usage{};
-        EXPECT_EQ(wait4(process, &status, 0, &usage), process);
-        EXPECT_EQ(status, 0);
+        const bool ended = eventually([&] { return wait4(process, &status, WNOHANG, &usage) == process; }, PROMPTLY);
+        if (!ended) {
+            kill(process, SIGKILL);
+            wait4(process, &status, 0, &usage);
+        }
+        EXPECT_TRUE(ended && status == 0) << status;
         return usage.ru_maxrss;
     };
     EXPECT_LT(peak(60) - peak(1), 1024);
