@@ -1,0 +1,171 @@
+// Scan conversion, held against the ray tracer: with enough steps the two draw the same picture.
+#include <csignal>
+#include <numbers>
+
+#include "support/run.h"
+
+namespace vistrel {
+namespace {
+
+const Pixel BACKGROUND = {0, 0, 255};
+
+// Nothing but the background is this blue, and nothing is lit from behind the camera.
+const std::string SETTING = R"(
+    background <0, 0, 1>
+    light <-5, 7, -9>
+    define paint texture { surface { color <1, 0.6, 0.2> ambient 0.2 diffuse 0.8 } }
+)";
+
+// The ray tracer samples a pixel at its top left corner, the scan converter at its centre. Around that centre lie
+// sixteen samples of the ray tracer, none more than a pixel and a half away. Where all of them see a surface, the
+// scan converter must see it too; where none does, it must see nothing. Where they differ, at an edge, it may see
+// either. Where they see a smooth surface, it must see a colour within theirs.
+struct Agreement {
+    int coverage = 0;  // pixels seen where the ray tracer sees nothing near, or missed where it sees only surface
+    int shading = 0;
+    std::string first;  // where the first of them is
+};
+
+Agreement compare(const Image& traced, const Image& scanned, int tolerance) {
+    // Samples that differ by more than this lie across an edge within the surface, or where it is seen edge on.
+    constexpr int ROUGH = 32;
+    Agreement agreement;
+    for (int row = 1; row + 2 < traced.height; ++row) {
+        for (int column = 1; column + 2 < traced.width; ++column) {
+            std::vector<Pixel> around;
+            for (int j = -1; j <= 2; ++j) {
+                for (int i = -1; i <= 2; ++i) around.push_back(traced.at(column + i, row + j));
+            }
+            const auto seen = std::ranges::count_if(around, [](const Pixel& p) { return p != BACKGROUND; });
+            const Pixel& pixel = scanned.at(column, row);
+            bool agrees = true;
+            int* count = &agreement.coverage;
+            if (seen == 0 || seen == std::ssize(around)) agrees = (pixel != BACKGROUND) == (seen > 0);
+            if (agrees && seen == std::ssize(around)) {
+                Pixel low = around[0], high = around[0];
+                for (const Pixel& p : around) {
+                    for (size_t k = 0; k < 3; ++k) low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
+                }
+                if (difference(low, high) <= ROUGH) {
+                    count = &agreement.shading;
+                    for (size_t k = 0; k < 3; ++k) {
+                        agrees = agrees && low[k] - tolerance <= pixel[k] && pixel[k] <= high[k] + tolerance;
+                    }
+                }
+            }
+            if (!agrees && (*count)++ == 0) {
+                agreement.first = "at column " + std::to_string(column) + ", row " + std::to_string(row) + ": " +
+                                  testing::PrintToString(pixel) + " amid " + testing::PrintToString(around);
+            }
+        }
+    }
+    return agreement;
+}
+
+class ScanConvert : public Workspace {
+protected:
+    // Renders the scene both ways, with the options given to both.
+    void expect_same_picture(const std::string& scene, const std::string& options = "-q 0", int tolerance = 4) {
+        const Image traced = render(scene, options);
+        const Image scanned = render(scene, options + " -S");
+        ASSERT_EQ(scanned.width, traced.width);
+        ASSERT_EQ(scanned.height, traced.height);
+        ASSERT_GT(std::ranges::count(scanned.pixels, BACKGROUND), 0) << "the view is filled";
+        ASSERT_LT(std::ranges::count(scanned.pixels, BACKGROUND), std::ssize(scanned.pixels)) << "nothing is seen";
+        const Agreement agreement = compare(traced, scanned, tolerance);
+        EXPECT_EQ(agreement.coverage, 0) << agreement.first << '\n' << scene;
+        EXPECT_EQ(agreement.shading, 0) << agreement.first << '\n' << scene;
+    }
+};
+
+// ---- Every shape, on its own and in the company of others.
+
+struct Shape {
+    std::string name;
+    std::string text;  // of a shape about the size of a unit sphere, with the steps to draw it finely
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
+
+std::string regular_polygon(int corners) {
+    std::string text = "polygon " + std::to_string(corners);
+    for (int i = 0; i < corners; ++i) {
+        const double angle = 2 * std::numbers::pi * i / corners;
+        text += ", <" + std::to_string(1.2 * std::cos(angle)) + ", " + std::to_string(1.1 * std::sin(angle)) + ", 0>";
+    }
+    return text;
+}
+
+const Shape SHAPES[] = {
+    {"Sphere", "sphere <0, 0, 0>, 1.2 u_steps 128 v_steps 64"},
+    {"Box", "box <-0.9, -0.7, -0.8>, <0.9, 0.7, 0.8>"},
+    {"Cone", "cone <0, -1, 0>, 1, <0, 1, 0>, 0.3 u_steps 128 v_steps 4"},
+    {"Cylinder", "cylinder <0, -1, 0>, <0, 1, 0>, 0.8 u_steps 128 v_steps 4"},
+    {"Disc", "disc <0, 0, 0>, <0.2, 0.3, -1>, 0.4, 1.2 u_steps 128 v_steps 4"},
+    {"Torus", "torus 0.85, 0.35, <0, 0, 0>, <0.3, 1, -0.6> u_steps 64 v_steps 128"},
+    {"Parabola", "parabola <0, -1, 0>, <0, 1, 0>, 1.1 u_steps 128 v_steps 32"},
+    {"ConvexPolygon", "polygon 5, <-1, -1, 0>, <1, -1, 0>, <1.2, 0.6, 0>, <0, 1.2, 0>, <-1.1, 0.5, 0>"},
+    {"ConcavePolygon",
+     "polygon 10, <0.3, 0.4, 0>, <1.2, 0.4, 0>, <0.5, -0.15, 0>, <0.75, -1, 0>, <0, -0.5, 0>, <-0.75, -1, 0>, "
+     "<-0.5, -0.15, 0>, <-1.2, 0.4, 0>, <-0.3, 0.4, 0>, <0, 1.25, 0>"},
+    {"PolygonOfManyCorners", regular_polygon(45)},
+    {"Patch", "patch <-1, -1, 0>, <-0.5, -0.3, -1>, <1, -0.9, 0.2>, <0.6, -0.2, -1>, <0, 1.1, 0>, <0, 0.6, -1>"},
+    {"Polynomial",
+     "polynomial x^4 + y^4 + z^4 - 1 bounds object { box <-1.2, -1.2, -1.2>, <1.2, 1.2, 1.2> } u_steps 64 v_steps 64"},
+    {"Blob", "blob 0.5: sphere <-0.5, 0, 0>, 1, 1, sphere <0.5, 0.2, 0>, 1, 0.9 u_steps 64 v_steps 64"},
+    {"Function",
+     "function x * x + y * y / 0.6 + z * z - 1 bounds object { box <-1.1, -1.1, -1.1>, <1.1, 1.1, 1.1> } "
+     "u_steps 64 v_steps 64"},
+    {"HeightField", "height_fn 12, 12, -1, 1, -1, 1, 0.3 * cos(3 * x) * cos(2 * z)"},
+    {"Bezier",
+     "bezier 2, 0.001, 6, 6, <-1, 0, -1>, <-0.3, 1, -1>, <0.3, 1, -1>, <1, 0, -1>, <-1, 0.9, -0.3>, "
+     "<-0.3, 1.2, -0.3>, <0.3, 1.2, -0.3>, <1, 0.9, -0.3>, <-1, 0.9, 0.3>, <-0.3, 1.2, 0.3>, <0.3, 1.2, 0.3>, "
+     "<1, 0.9, 0.3>, <-1, 0, 1>, <-0.3, 1, 1>, <0.3, 1, 1>, <1, 0, 1> translate <0, -0.5, 0> rotate <-40, 0, 0>"},
+    {"LinearSweep",
+     "sweep 1, <0, 0, 1.5>, 5, <1, 0>, <0, 1>, <-1, 0>, <0, -1>, <1, 0> translate <0, 0, -0.75> rotate <0, 20, 0>"},
+    {"QuadraticSweep",
+     "sweep 2, <0, 0, 1.2>, 7, <0.8, 0.5>, <0.2, 1>, <-1, 0.6>, <-0.6, -0.9>, <0.9, -0.6>, <0.8, 0.5>, <0.2, 1> "
+     "u_steps 32 translate <0, 0, -0.6> rotate <0, 30, 0>"},
+    {"LinearLathe", "lathe 1, <0, 1, 0>, 4, <0.5, -1>, <1, -0.3>, <0.7, 0.5>, <0.3, 1> u_steps 128"},
+    {"QuadraticLathe",
+     "lathe 2, <0, 1, 0>, 6, <0.4, -1.2>, <0.5, -1>, <1, -0.2>, <0.6, 0.6>, <0.3, 1>, <0.3, 1.2> "
+     "u_steps 128 v_steps 16"},
+};
+
+// How a shape is placed: it must be drawn right through every transform, clipping object and clip tree.
+struct Placing {
+    std::string name;
+    std::string before, after;  // of the shape
+    std::string options = "-q 0";
+};
+
+void PrintTo(const Placing& placing, std::ostream* out) { *out << placing.name; }
+
+const Placing PLACINGS[] = {
+    {"Plain", "object { ", " paint }"},
+    {"Transformed", "object { ", " paint scale <1.1, 0.8, 0.9> rotate <25, -35, 15> translate <0.2, -0.1, 0.3> }"},
+    {"Clipped", "object { ", " paint rotate <0, 20, 10> clips object { sphere <0.6, 0.5, -0.5>, 1.3 } }"},
+    // Each CSG object has a transform of its own, under which its own parts are tested. Where a part is cut away,
+    // the scan converter turns the normals of the cut inwards, and the ray tracer only once it is two-sided.
+    {"InNestedCsg", "object { object { object { ",
+     " rotate <0, 30, 0> } * object { box <-1, -0.9, -1>, <1, 0.9, 1> rotate <0, 0, 35> } rotate <0, 0, 25> "
+     "translate <0.1, 0, 0> }"
+     " - object { box <0.3, 0.2, -5>, <5, 5, 5> } paint rotate <10, -20, 0> }",
+     "-q 8"},
+};
+
+const std::string SHAPE_VIEW = "viewpoint { from <1, 2, -7> at <0, 0, 0> angle 24 resolution 81, 60 aspect 81 / 60 }";
+
+class EveryShape : public ScanConvert, public testing::WithParamInterface<std::tuple<Shape, Placing>> {};
+
+TEST_P(EveryShape, IsDrawnAsTraced) {
+    const auto& [shape, placing] = GetParam();
+    expect_same_picture(SHAPE_VIEW + SETTING + placing.before + shape.text + placing.after, placing.options);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScanConvert, EveryShape,
+                         testing::Combine(testing::ValuesIn(SHAPES), testing::ValuesIn(PLACINGS)),
+                         [](const auto& test) { return std::get<0>(test.param).name + std::get<1>(test.param).name; });
+
+}  // namespace
+}  // namespace vistrel
