@@ -67,14 +67,18 @@ protected:
     // Renders the scene both ways, with the options given to both.
     void expect_same_picture(const std::string& scene, const std::string& options = "-q 0", int tolerance = 4) {
         const Image traced = render(scene, options);
-        const Image scanned = render(scene, options + " -S");
+        expect_agreement(traced, render(scene, options + " -S"), tolerance);
+        if (HasFailure()) ADD_FAILURE() << scene;
+    }
+
+    static void expect_agreement(const Image& traced, const Image& scanned, int tolerance = 4) {
         ASSERT_EQ(scanned.width, traced.width);
         ASSERT_EQ(scanned.height, traced.height);
         ASSERT_GT(std::ranges::count(scanned.pixels, BACKGROUND), 0) << "the view is filled";
         ASSERT_LT(std::ranges::count(scanned.pixels, BACKGROUND), std::ssize(scanned.pixels)) << "nothing is seen";
         const Agreement agreement = compare(traced, scanned, tolerance);
-        EXPECT_EQ(agreement.coverage, 0) << agreement.first << '\n' << scene;
-        EXPECT_EQ(agreement.shading, 0) << agreement.first << '\n' << scene;
+        EXPECT_EQ(agreement.coverage, 0) << agreement.first;
+        EXPECT_EQ(agreement.shading, 0) << agreement.first;
     }
 };
 
@@ -166,6 +170,102 @@ TEST_P(EveryShape, IsDrawnAsTraced) {
 INSTANTIATE_TEST_SUITE_P(ScanConvert, EveryShape,
                          testing::Combine(testing::ValuesIn(SHAPES), testing::ValuesIn(PLACINGS)),
                          [](const auto& test) { return std::get<0>(test.param).name + std::get<1>(test.param).name; });
+
+// ---- Every way of looking.
+
+// Different things in different colours on each axis, so that a picture turned or mirrored is seen to be.
+const std::string LANDMARKS = R"(
+    object { sphere <0, 0, 0>, 0.5 u_steps 64 v_steps 32 paint }
+    object { sphere <1.3, 0, 0>, 0.4 u_steps 64 v_steps 32 texture { surface { color <1, 0.1, 0.1> diffuse 0.8 } } }
+    object { box <-0.3, 1, -0.3>, <0.3, 1.6, 0.3> texture { surface { color <0.2, 1, 0.2> diffuse 0.8 } } }
+    object { cone <0, 0, 1>, 0.4, <0, 0, 1.8>, 0 u_steps 64 v_steps 16 texture { surface { color <1, 1, 0.2> diffuse 0.8 } } }
+)";
+
+TEST_F(ScanConvert, EveryCameraAlongAnAxisOrADiagonalSeesAsTheRayTracerDoes) {
+    for (int x = -1; x <= 1; ++x) {
+        for (int y = -1; y <= 1; ++y) {
+            for (int z = -1; z <= 1; ++z) {
+                if (x == 0 && y == 0 && z == 0) continue;
+                const std::string from =
+                    std::to_string(5 * x) + ", " + std::to_string(5 * y) + ", " + std::to_string(5 * z);
+                const std::string up = x == 0 && z == 0 ? "<0, 0, 1>" : "<0, 1, 0>";
+                SCOPED_TRACE("from <" + from + ">");
+                expect_same_picture("viewpoint { from <" + from + "> at <0, 0.3, 0.3> up " + up +
+                                    " angle 30 resolution 61, 45 aspect 61 / 45 }" + SETTING + LANDMARKS);
+            }
+        }
+    }
+}
+
+// ---- The frame.
+
+TEST_F(ScanConvert, APolygonThatFillsTheViewCoversEveryPixelAtEverySize) {
+    for (const auto& [width, height] :
+         {std::pair{1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 3}, {4, 3}, {3, 4}, {7, 5}, {8, 6}}) {
+        const std::string size = std::to_string(width) + ", " + std::to_string(height);
+        const Image image =
+            render("viewpoint { from <0, 0, -5> at <0, 0, 0> resolution " + size +
+                       " } background <0, 0, 1> object { polygon 4, <-9, -9, 0>, <9, -9, 0>, <9, 9, 0>, <-9, 9, 0> "
+                       "texture { surface { color <1, 1, 1> ambient 1 diffuse 0 } } }",
+                   "-S");
+        EXPECT_EQ(image, (Image{width, height, std::vector(size_t(width * height), Pixel{255, 255, 255})})) << size;
+    }
+}
+
+TEST_F(ScanConvert, TheBackgroundIsLimitedToWhatAByteHolds) {
+    const Image image = render("viewpoint { resolution 2, 1 } background <1.5, -0.25, 0.2>", "-S");
+    EXPECT_EQ(image, (Image{2, 1, {{255, 0, 51}, {255, 0, 51}}}));
+}
+
+TEST_F(ScanConvert, RefusesAViewWithoutHeight) {
+    const auto [status, out, err] = run("viewpoint { angle 0 } object { sphere <0, 0, 0>, 1 }", "-S");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out + err, BANNER + "The view has no height: its angle and its distance must not be 0\n");
+}
+
+TEST_F(ScanConvert, EachFrameOfAnAnimationHasItsOwnSize) {
+    const std::string scene =
+        "total_frames 2 viewpoint { from <0, 0, -6> at <0, 0, 0> angle 30 "
+        "resolution 30 + 17 * frame, 40 - 9 * frame } " +
+        SETTING + "object { torus 1, 0.4, <0, 0, 0>, <0, 1, -1> u_steps 64 v_steps 128 paint }";
+    ASSERT_EQ(run(scene, "-p 24 -q 0").status, 0);
+    ASSERT_EQ(shell("mkdir traced && mv out*.tga traced").status, 0);
+    ASSERT_EQ(run(scene, "-p 24 -q 0 -S").status, 0);
+    for (const std::string frame : {"000", "001", "002"}) {
+        SCOPED_TRACE(frame);
+        const Image scanned = decode("out" + frame + ".tga");
+        EXPECT_EQ(scanned.width, 30 + 17 * std::stoi(frame));
+        expect_agreement(decode("traced/out" + frame + ".tga"), scanned);
+    }
+}
+
+// The second ball takes seconds to draw, and the frame is stopped while it is drawn.
+TEST_F(ScanConvert, CtrlCLeavesTheFrameDrawnSoFarInAWholeFile) {
+    const std::string balls =
+        "viewpoint { from <0, 0, -6> at <0, 0, 0> angle 30 resolution 40, 30 } " + SETTING +
+        "object { sphere <-1.2, 0, 0>, 1 paint } object { sphere <1.2, 0, 0>, 1 u_steps 6000 v_steps 3000 paint }";
+    write("scene.vis", balls);
+    const pid_t program = start("exec vistrel scene.vis -S -p 24 -u -t 2");
+    ASSERT_TRUE(eventually([&] { return read(".out" + std::to_string(program)).ends_with("\r1 "); }));
+    kill(program, SIGINT);
+    EXPECT_EQ(finish(program).status, 0);
+    const Image stopped = decode();
+    const std::string stopped_file = read("out.tga");
+
+    const Image first = render(balls.substr(0, balls.rfind("object")), "-S -u");
+    EXPECT_EQ(stopped_file.size(), read("out.tga").size());
+    for (int row = 0; row < first.height; ++row) {
+        for (int column = 0; column < first.width / 2; ++column) {
+            ASSERT_EQ(stopped.at(column, row), first.at(column, row)) << column << ", " << row;
+        }
+    }
+    // The middle of the second ball, where it is yet to be drawn.
+    int missing = 0;
+    for (int row = 12; row < 18; ++row) {
+        for (int column = 27; column < 33; ++column) missing += stopped.at(column, row) == BACKGROUND;
+    }
+    EXPECT_GT(missing, 0);
+}
 
 }  // namespace
 }  // namespace vistrel
