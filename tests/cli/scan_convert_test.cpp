@@ -171,6 +171,23 @@ INSTANTIATE_TEST_SUITE_P(ScanConvert, EveryShape,
                          testing::Combine(testing::ValuesIn(SHAPES), testing::ValuesIn(PLACINGS)),
                          [](const auto& test) { return std::get<0>(test.param).name + std::get<1>(test.param).name; });
 
+// Shadows, a mirror and glass, which the scan converter traces from each pixel that it draws.
+TEST_F(ScanConvert, ShadowsMirrorsAndGlassAreTracedFromThePixels) {
+    expect_same_picture(SHAPE_VIEW + SETTING + R"(
+        object { box <-3, -1.6, -3>, <3, -1.2, 3> paint }
+        object { sphere <-0.6, -0.4, 0>, 0.7 u_steps 128 v_steps 64 paint }
+        object {
+            polygon 4, <0.3, -1.2, 0.5>, <2, -1.2, 0.5>, <2, 0.8, 0.9>, <0.3, 0.8, 0.9>
+            texture { surface { color <0.5, 0.5, 0.5> ambient 0.1 diffuse 0.1 reflection 0.8 } }
+        }
+        object {
+            sphere <0.9, 0.6, -1.5>, 0.45 u_steps 128 v_steps 64
+            texture { surface { color <1, 1, 1> ambient 0.05 diffuse 0.1 transmission 0.85, 1.3 } }
+        }
+    )",
+                        "-q 7");
+}
+
 // ---- Every way of looking.
 
 // Different things in different colours on each axis, so that a picture turned or mirrored is seen to be.
