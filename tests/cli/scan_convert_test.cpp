@@ -91,11 +91,13 @@ struct Shape {
 
 void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
 
-std::string regular_polygon(int corners) {
+// In the plane z = 0, with a corner at each end of either axis.
+std::string regular_polygon(int corners, double half_width = 1.2, double half_height = 1.1) {
     std::string text = "polygon " + std::to_string(corners);
     for (int i = 0; i < corners; ++i) {
         const double angle = 2 * std::numbers::pi * i / corners;
-        text += ", <" + std::to_string(1.2 * std::cos(angle)) + ", " + std::to_string(1.1 * std::sin(angle)) + ", 0>";
+        text += ", <" + std::to_string(half_width * std::cos(angle)) + ", " +
+                std::to_string(half_height * std::sin(angle)) + ", 0>";
     }
     return text;
 }
@@ -170,6 +172,13 @@ TEST_P(EveryShape, IsDrawnAsTraced) {
 INSTANTIATE_TEST_SUITE_P(ScanConvert, EveryShape,
                          testing::Combine(testing::ValuesIn(SHAPES), testing::ValuesIn(PLACINGS)),
                          [](const auto& test) { return std::get<0>(test.param).name + std::get<1>(test.param).name; });
+
+// Each side of the view cuts off one corner and puts two in its place, which makes 36.
+TEST_F(ScanConvert, APolygonOfThirtyTwoCornersIsDrawnWhenClippingAddsMore) {
+    // The view is 1.81 units wide and 1.34 high either way from its centre.
+    expect_same_picture("viewpoint { from <0, 0, -5> at <0, 0, 0> angle 30 resolution 81, 60 aspect 81 / 60 }" +
+                        SETTING + "object { " + regular_polygon(32, 1.015 * 1.8086, 1.015 * 1.3397) + " paint }");
+}
 
 // Shadows, a mirror and glass, which the scan converter traces from each pixel that it draws.
 TEST_F(ScanConvert, ShadowsMirrorsAndGlassAreTracedFromThePixels) {
