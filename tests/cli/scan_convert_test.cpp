@@ -265,6 +265,25 @@ TEST_F(ScanConvert, EachFrameOfAnAnimationHasItsOwnSize) {
     }
 }
 
+// Shadows need the hierarchy of bounding slabs. Its three groups follow the five objects, with nothing to draw.
+TEST_F(ScanConvert, CountsTheObjectsAndSkipsTheGroupsOfTheHierarchy) {
+    std::string scene = "bounding_slab <1, 0, 0> bounding_slab <0, 1, 0> light <0, 5, -5>";
+    std::string objects;
+    for (int i = 0; i < 5; ++i) {
+        scene += " object { sphere <" + std::to_string(i - 2) + ", " + std::to_string(i % 2) + ", 3>, 0.4 }";
+        objects += "\r" + std::to_string(i) + " ";
+    }
+    const std::string skipped = " Skipping object type: 18\n";
+
+    const Outcome plain = run(scene, "-S -x 8 -y 6 -t 2");
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_THAT(plain.out, testing::HasSubstr(objects + "preprocess time"));
+    const Outcome shadowed = run(scene, "-S -x 8 -y 6 -t 2 -q 1");
+    EXPECT_EQ(shadowed.status, 0);
+    EXPECT_THAT(shadowed.out,
+                testing::HasSubstr(objects + "\r5" + skipped + "\r6" + skipped + "\r7" + skipped + "preprocess time"));
+}
+
 // The second ball takes seconds to draw, and the frame is stopped while it is drawn.
 TEST_F(ScanConvert, CtrlCLeavesTheFrameDrawnSoFarInAWholeFile) {
     const std::string balls =
