@@ -243,6 +243,24 @@ TEST_F(ScanConvert, TheBackgroundIsLimitedToWhatAByteHolds) {
     EXPECT_EQ(image, (Image{2, 1, {{255, 0, 51}, {255, 0, 51}}}));
 }
 
+// The decoder turns either file the right way up. In the file, -v puts the bottom row first.
+TEST_F(ScanConvert, WritesTheRowsInTheOrderAskedFor) {
+    const std::string scene = SHAPE_VIEW + SETTING + LANDMARKS;
+    const Image picture = render(scene, "-S -u");
+    const std::string top_first = read("out.tga");
+    EXPECT_EQ(render(scene, "-S -u -v"), picture);
+    const std::string bottom_first = read("out.tga");
+
+    const auto row_size = size_t(3 * picture.width);
+    const auto rows_start = size_t{18} + uint8_t(top_first[0]);
+    ASSERT_EQ(bottom_first.size(), top_first.size());
+    for (size_t row = 0; row < size_t(picture.height); ++row) {
+        EXPECT_EQ(bottom_first.substr(rows_start + row * row_size, row_size),
+                  top_first.substr(rows_start + (size_t(picture.height) - 1 - row) * row_size, row_size))
+            << row;
+    }
+}
+
 TEST_F(ScanConvert, RefusesAViewWithoutHeight) {
     const auto [status, out, err] = run("viewpoint { angle 0 } object { sphere <0, 0, 0>, 1 }", "-S");
     EXPECT_EQ(status, 1);
