@@ -180,6 +180,22 @@ TEST_F(ScanConvert, APolygonOfThirtyTwoCornersIsDrawnWhenClippingAddsMore) {
                         SETTING + "object { " + regular_polygon(32, 1.015 * 1.8086, 1.015 * 1.3397) + " paint }");
 }
 
+// A texture is found where the ray tracer finds it: in the object's own space, or in that of a parent that lends it.
+TEST_F(ScanConvert, TexturesLieOnTheSurfaceAsTraced) {
+    expect_same_picture(SHAPE_VIEW + SETTING + R"(
+        define light_paint texture { surface { color <0.9, 0.9, 0.3> ambient 0.2 diffuse 0.8 } }
+        define squares texture { checker paint, light_paint scale <0.4, 0.4, 0.4> rotate <10, 20, 0> }
+        object { sphere <-1.2, 0.4, 0>, 0.8 u_steps 128 v_steps 64 squares scale <1, 1.3, 1> }
+        object {
+            object { box <-0.6, -0.6, -0.6>, <0.6, 0.6, 0.6> rotate <0, 40, 20> }
+            - object { sphere <0.5, 0.5, -0.5>, 0.5 u_steps 64 v_steps 32 }
+            squares
+            rotate <0, 0, 15> translate <1.1, -0.2, 0>
+        }
+    )",
+                        "-q 8");
+}
+
 // Shadows, a mirror and glass, which the scan converter traces from each pixel that it draws.
 TEST_F(ScanConvert, ShadowsMirrorsAndGlassAreTracedFromThePixels) {
     expect_same_picture(SHAPE_VIEW + SETTING + R"(
