@@ -180,6 +180,20 @@ TEST_F(ScanConvert, APolygonOfThirtyTwoCornersIsDrawnWhenClippingAddsMore) {
                         SETTING + "object { " + regular_polygon(32, 1.015 * 1.8086, 1.015 * 1.3397) + " paint }");
 }
 
+// Cut away by a solid, a polygonized surface turns its normals inwards as a sphere does.
+TEST_F(ScanConvert, ACutMadeByAnImplicitSurfaceIsLitAsOneMadeByASphere) {
+    const std::string cube = SHAPE_VIEW + SETTING + "object { object { box <-1, -1, -1>, <1, 1, 1> } - ";
+    const std::string after = " paint rotate <-20, 30, 0> }";
+    const Image by_sphere =
+        render(cube + "object { sphere <0.6, 0.6, -0.6>, 0.9 u_steps 128 v_steps 64 }" + after, "-S");
+    const Image by_polynomial = render(cube +
+                                           "object { polynomial x^2 + y^2 + z^2 - 0.81 translate <0.6, 0.6, -0.6> "
+                                           "bounds object { sphere <0.6, 0.6, -0.6>, 0.95 } u_steps 64 v_steps 64 }" +
+                                           after,
+                                       "-S");
+    expect_agreement(by_sphere, by_polynomial);
+}
+
 // A texture is found where the ray tracer finds it: in the object's own space, or in that of a parent that lends it.
 TEST_F(ScanConvert, TexturesLieOnTheSurfaceAsTraced) {
     expect_same_picture(SHAPE_VIEW + SETTING + R"(
