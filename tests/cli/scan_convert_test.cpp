@@ -26,9 +26,11 @@ struct Agreement {
     std::string first;  // where the first of them is
 };
 
-Agreement compare(const Image& traced, const Image& scanned, int tolerance) {
+Agreement compare(const Image& traced, const Image& scanned) {
     // Samples that differ by more than this lie across an edge within the surface, or where it is seen edge on.
     constexpr int ROUGH = 32;
+    // The polygons lie a little inside the true surface, and their normals are interpolated.
+    constexpr int TOLERANCE = 4;
     Agreement agreement;
     for (int row = 1; row + 2 < traced.height; ++row) {
         for (int column = 1; column + 2 < traced.width; ++column) {
@@ -36,20 +38,22 @@ Agreement compare(const Image& traced, const Image& scanned, int tolerance) {
             for (int j = -1; j <= 2; ++j) {
                 for (int i = -1; i <= 2; ++i) around.push_back(traced.at(column + i, row + j));
             }
+            Pixel low = around[0], high = around[0];
+            for (const Pixel& p : around) {
+                for (size_t k = 0; k < 3; ++k) low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
+            }
             const auto seen = std::ranges::count_if(around, [](const Pixel& p) { return p != BACKGROUND; });
             const Pixel& pixel = scanned.at(column, row);
-            bool agrees = true;
+
             int* count = &agreement.coverage;
-            if (seen == 0 || seen == std::ssize(around)) agrees = (pixel != BACKGROUND) == (seen > 0);
-            if (agrees && seen == std::ssize(around)) {
-                Pixel low = around[0], high = around[0];
-                for (const Pixel& p : around) {
-                    for (size_t k = 0; k < 3; ++k) low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
-                }
-                if (difference(low, high) <= ROUGH) {
+            bool agrees = true;
+            if (seen == 0) agrees = pixel == BACKGROUND;
+            if (seen == std::ssize(around)) {
+                agrees = pixel != BACKGROUND;
+                if (agrees && difference(low, high) <= ROUGH) {
                     count = &agreement.shading;
                     for (size_t k = 0; k < 3; ++k) {
-                        agrees = agrees && low[k] - tolerance <= pixel[k] && pixel[k] <= high[k] + tolerance;
+                        agrees = agrees && low[k] - TOLERANCE <= pixel[k] && pixel[k] <= high[k] + TOLERANCE;
                     }
                 }
             }
@@ -65,18 +69,18 @@ Agreement compare(const Image& traced, const Image& scanned, int tolerance) {
 class ScanConvert : public Workspace {
 protected:
     // Renders the scene both ways, with the options given to both.
-    void expect_same_picture(const std::string& scene, const std::string& options = "-q 0", int tolerance = 4) {
+    void expect_same_picture(const std::string& scene, const std::string& options = "-q 0") const {
+        SCOPED_TRACE(scene);
         const Image traced = render(scene, options);
-        expect_agreement(traced, render(scene, options + " -S"), tolerance);
-        if (HasFailure()) ADD_FAILURE() << scene;
+        expect_agreement(traced, render(scene, options + " -S"));
     }
 
-    static void expect_agreement(const Image& traced, const Image& scanned, int tolerance = 4) {
+    static void expect_agreement(const Image& traced, const Image& scanned) {
         ASSERT_EQ(scanned.width, traced.width);
         ASSERT_EQ(scanned.height, traced.height);
         ASSERT_GT(std::ranges::count(scanned.pixels, BACKGROUND), 0) << "the view is filled";
         ASSERT_LT(std::ranges::count(scanned.pixels, BACKGROUND), std::ssize(scanned.pixels)) << "nothing is seen";
-        const Agreement agreement = compare(traced, scanned, tolerance);
+        const Agreement agreement = compare(traced, scanned);
         EXPECT_EQ(agreement.coverage, 0) << agreement.first;
         EXPECT_EQ(agreement.shading, 0) << agreement.first;
     }
@@ -175,9 +179,12 @@ INSTANTIATE_TEST_SUITE_P(ScanConvert, EveryShape,
 
 // Each side of the view cuts off one corner and puts two in its place, which makes 36.
 TEST_F(ScanConvert, APolygonOfThirtyTwoCornersIsDrawnWhenClippingAddsMore) {
-    // The view is 1.81 units wide and 1.34 high either way from its centre.
+    // How far the view reaches either way from its centre, where the polygon is.
+    const double half_height = 5 * std::tan(std::numbers::pi / 12);
+    const double half_width = half_height * 81 / 60;
     expect_same_picture("viewpoint { from <0, 0, -5> at <0, 0, 0> angle 30 resolution 81, 60 aspect 81 / 60 }" +
-                        SETTING + "object { " + regular_polygon(32, 1.015 * 1.8086, 1.015 * 1.3397) + " paint }");
+                        SETTING + "object { " + regular_polygon(32, 1.015 * half_width, 1.015 * half_height) +
+                        " paint }");
 }
 
 // Cut away by a solid, a polygonized surface turns its normals inwards as a sphere does.
@@ -234,7 +241,10 @@ const std::string LANDMARKS = R"(
     object { sphere <0, 0, 0>, 0.5 u_steps 64 v_steps 32 paint }
     object { sphere <1.3, 0, 0>, 0.4 u_steps 64 v_steps 32 texture { surface { color <1, 0.1, 0.1> diffuse 0.8 } } }
     object { box <-0.3, 1, -0.3>, <0.3, 1.6, 0.3> texture { surface { color <0.2, 1, 0.2> diffuse 0.8 } } }
-    object { cone <0, 0, 1>, 0.4, <0, 0, 1.8>, 0 u_steps 64 v_steps 16 texture { surface { color <1, 1, 0.2> diffuse 0.8 } } }
+    object {
+        cone <0, 0, 1>, 0.4, <0, 0, 1.8>, 0 u_steps 64 v_steps 16
+        texture { surface { color <1, 1, 0.2> diffuse 0.8 } }
+    }
 )";
 
 TEST_F(ScanConvert, EveryCameraAlongAnAxisOrADiagonalSeesAsTheRayTracerDoes) {
