@@ -21,6 +21,16 @@ struct CubePair {
         at[size_t(axis)] += cube;
         return at[0] + 3 * at[1] + 9 * at[2];
     }
+
+    // The twelve corners of the two, the four that they share once.
+    std::vector<int> points() const {
+        std::vector<int> all;
+        for (unsigned corner = 0; corner < 8; ++corner) all.push_back(point(corner, 0));
+        for (unsigned corner = 0; corner < 8; ++corner) {
+            if (std::ranges::find(all, point(corner, 1)) == all.end()) all.push_back(point(corner, 1));
+        }
+        return all;
+    }
 };
 
 // A vertex lies on a lattice edge, a side joins two vertices.
@@ -78,12 +88,7 @@ std::vector<Side> rim_on_common_face(const CubePair& pair, int cube, const std::
 TEST(CubeTable, NeighbouringCubesCloseTheSurfaceForEveryChoiceOfCornersAbove) {
     for (int axis = 0; axis < 3; ++axis) {
         const CubePair pair{axis};
-        std::vector<int> points;
-        for (unsigned corner = 0; corner < 8; ++corner) points.push_back(pair.point(corner, 0));
-        for (unsigned corner = 0; corner < 8; ++corner) {
-            if (std::ranges::find(points, pair.point(corner, 1)) == points.end())
-                points.push_back(pair.point(corner, 1));
-        }
+        const std::vector<int> points = pair.points();
         ASSERT_EQ(points.size(), 12U);
         for (unsigned choice = 0; choice < 1U << 12; ++choice) {
             std::map<int, bool> above;
