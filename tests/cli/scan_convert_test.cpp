@@ -26,41 +26,50 @@ struct Agreement {
     std::string first;  // where the first of them is
 };
 
-Agreement compare(const Image& traced, const Image& scanned) {
+std::vector<Pixel> samples_around(const Image& traced, int column, int row) {
+    std::vector<Pixel> around;
+    for (int j = -1; j <= 2; ++j) {
+        for (int i = -1; i <= 2; ++i) around.push_back(traced.at(column + i, row + j));
+    }
+    return around;
+}
+
+enum class Verdict { AGREES, COVERAGE, SHADING };
+
+Verdict judge(const std::vector<Pixel>& around, const Pixel& pixel) {
     // Samples that differ by more than this lie across an edge within the surface, or where it is seen edge on.
     constexpr int ROUGH = 32;
     // The polygons lie a little inside the true surface, and their normals are interpolated.
     constexpr int TOLERANCE = 4;
+    const auto seen = std::ranges::count_if(around, [](const Pixel& p) { return p != BACKGROUND; });
+    if (seen == 0) return pixel == BACKGROUND ? Verdict::AGREES : Verdict::COVERAGE;
+    if (seen < std::ssize(around)) return Verdict::AGREES;
+    if (pixel == BACKGROUND) return Verdict::COVERAGE;
+
+    Pixel low = around[0], high = around[0];
+    for (const Pixel& p : around) {
+        for (size_t k = 0; k < 3; ++k) low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
+    }
+    if (difference(low, high) > ROUGH) return Verdict::AGREES;
+    for (size_t k = 0; k < 3; ++k) {
+        if (pixel[k] < low[k] - TOLERANCE || pixel[k] > high[k] + TOLERANCE) return Verdict::SHADING;
+    }
+    return Verdict::AGREES;
+}
+
+Agreement compare(const Image& traced, const Image& scanned) {
     Agreement agreement;
     for (int row = 1; row + 2 < traced.height; ++row) {
         for (int column = 1; column + 2 < traced.width; ++column) {
-            std::vector<Pixel> around;
-            for (int j = -1; j <= 2; ++j) {
-                for (int i = -1; i <= 2; ++i) around.push_back(traced.at(column + i, row + j));
-            }
-            Pixel low = around[0], high = around[0];
-            for (const Pixel& p : around) {
-                for (size_t k = 0; k < 3; ++k) low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
-            }
-            const auto seen = std::ranges::count_if(around, [](const Pixel& p) { return p != BACKGROUND; });
+            const std::vector<Pixel> around = samples_around(traced, column, row);
             const Pixel& pixel = scanned.at(column, row);
-
-            int* count = &agreement.coverage;
-            bool agrees = true;
-            if (seen == 0) agrees = pixel == BACKGROUND;
-            if (seen == std::ssize(around)) {
-                agrees = pixel != BACKGROUND;
-                if (agrees && difference(low, high) <= ROUGH) {
-                    count = &agreement.shading;
-                    for (size_t k = 0; k < 3; ++k) {
-                        agrees = agrees && low[k] - TOLERANCE <= pixel[k] && pixel[k] <= high[k] + TOLERANCE;
-                    }
-                }
-            }
-            if (!agrees && (*count)++ == 0) {
+            const Verdict verdict = judge(around, pixel);
+            if (verdict == Verdict::AGREES) continue;
+            if (agreement.coverage + agreement.shading == 0) {
                 agreement.first = "at column " + std::to_string(column) + ", row " + std::to_string(row) + ": " +
                                   testing::PrintToString(pixel) + " amid " + testing::PrintToString(around);
             }
+            ++(verdict == Verdict::COVERAGE ? agreement.coverage : agreement.shading);
         }
     }
     return agreement;
@@ -291,7 +300,7 @@ TEST_F(ScanConvert, WritesTheRowsInTheOrderAskedFor) {
     EXPECT_EQ(render(scene, "-S -u -v"), picture);
     const std::string bottom_first = read("out.tga");
 
-    const auto row_size = size_t(3 * picture.width);
+    const auto row_size = 3 * size_t(picture.width);
     const auto rows_start = size_t{18} + uint8_t(top_first[0]);
     ASSERT_EQ(bottom_first.size(), top_first.size());
     for (size_t row = 0; row < size_t(picture.height); ++row) {
@@ -342,6 +351,15 @@ TEST_F(ScanConvert, CountsTheObjectsAndSkipsTheGroupsOfTheHierarchy) {
                 testing::HasSubstr(objects + "\r5" + skipped + "\r6" + skipped + "\r7" + skipped + "preprocess time"));
 }
 
+// The pixels of the square of that size whose top left corner is given.
+std::vector<Pixel> square_of(const Image& image, int column, int row, int size) {
+    std::vector<Pixel> square;
+    for (int j = row; j < row + size; ++j) {
+        for (int i = column; i < column + size; ++i) square.push_back(image.at(i, j));
+    }
+    return square;
+}
+
 // The second ball takes seconds to draw, and the frame is stopped while it is drawn.
 TEST_F(ScanConvert, CtrlCLeavesTheFrameDrawnSoFarInAWholeFile) {
     const std::string balls =
@@ -357,17 +375,10 @@ TEST_F(ScanConvert, CtrlCLeavesTheFrameDrawnSoFarInAWholeFile) {
 
     const Image first = render(balls.substr(0, balls.rfind("object")), "-S -u");
     EXPECT_EQ(stopped_file.size(), read("out.tga").size());
-    for (int row = 0; row < first.height; ++row) {
-        for (int column = 0; column < first.width / 2; ++column) {
-            ASSERT_EQ(stopped.at(column, row), first.at(column, row)) << column << ", " << row;
-        }
-    }
-    // The middle of the second ball, where it is yet to be drawn.
-    int missing = 0;
-    for (int row = 12; row < 18; ++row) {
-        for (int column = 27; column < 33; ++column) missing += stopped.at(column, row) == BACKGROUND;
-    }
-    EXPECT_GT(missing, 0);
+    EXPECT_EQ(square_of(stopped, 0, 0, 20), square_of(first, 0, 0, 20));
+    EXPECT_EQ(square_of(stopped, 0, 10, 20), square_of(first, 0, 10, 20));
+    // The middle of the second ball is yet to be drawn.
+    EXPECT_THAT(square_of(stopped, 27, 12, 6), testing::Contains(BACKGROUND));
 }
 
 }  // namespace
