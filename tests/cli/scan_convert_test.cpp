@@ -210,6 +210,15 @@ TEST_F(ScanConvert, ACutMadeByAnImplicitSurfaceIsLitAsOneMadeByASphere) {
     expect_agreement(by_sphere, by_polynomial);
 }
 
+// Without bounds there is no box to cut into cubes. The frame goes on without the surface.
+TEST_F(ScanConvert, ImplicitSurfacesWithoutBoundsAreLeftOut) {
+    for (const std::string kind : {"polynomial", "function"}) {
+        const auto [status, out, err] = run("object { " + kind + " x * x + y * y + z * z - 1 }", "-S -x 4 -y 3");
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(out + err, BANNER + "Cant render unbounded " + kind + "\n");
+    }
+}
+
 // A texture is found where the ray tracer finds it: in the object's own space, or in that of a parent that lends it.
 TEST_F(ScanConvert, TexturesLieOnTheSurfaceAsTraced) {
     expect_same_picture(SHAPE_VIEW + SETTING + R"(
