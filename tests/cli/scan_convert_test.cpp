@@ -296,6 +296,19 @@ TEST_F(ScanConvert, APolygonThatFillsTheViewCoversEveryPixelAtEverySize) {
     }
 }
 
+// The depth test is strict, so that of two surfaces at one depth the first drawn stays.
+TEST_F(ScanConvert, OfTwoSurfacesAtOneDepthTheFirstDrawnIsSeen) {
+    const auto square = [](const std::string& color) {
+        return "object { polygon 4, <-9, -9, 0>, <9, -9, 0>, <9, 9, 0>, <-9, 9, 0> texture { surface { color " + color +
+               " ambient 1 diffuse 0 } } }";
+    };
+    const std::string view = "viewpoint { from <0, 0, -5> at <0, 0, 0> resolution 3, 2 }";
+    EXPECT_EQ(render(view + square("<1, 0, 0>") + square("<0, 1, 0>"), "-S"),
+              (Image{3, 2, std::vector(6, Pixel{255, 0, 0})}));
+    EXPECT_EQ(render(view + square("<0, 1, 0>") + square("<1, 0, 0>"), "-S"),
+              (Image{3, 2, std::vector(6, Pixel{0, 255, 0})}));
+}
+
 TEST_F(ScanConvert, TheBackgroundIsLimitedToWhatAByteHolds) {
     const Image image = render("viewpoint { resolution 2, 1 } background <1.5, -0.25, 0.2>", "-S");
     EXPECT_EQ(image, (Image{2, 1, {{255, 0, 51}, {255, 0, 51}}}));
