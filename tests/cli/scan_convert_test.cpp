@@ -283,30 +283,41 @@ TEST_F(ScanConvert, EveryCameraAlongAnAxisOrADiagonalSeesAsTheRayTracerDoes) {
 
 // ---- The frame.
 
+// A square much larger than the view, lit by itself, facing an eye 5 units away.
+std::string wall(const std::string& color, double z = 0) {
+    return "object { polygon 4, <-9, -9, 0>, <9, -9, 0>, <9, 9, 0>, <-9, 9, 0> texture { surface { color " + color +
+           " ambient 1 diffuse 0 } } translate <0, 0, " + std::to_string(z) + "> }";
+}
+
+std::string facing_view(int width, int height) {
+    return "viewpoint { from <0, 0, -5> at <0, 0, 0> resolution " + std::to_string(width) + ", " +
+           std::to_string(height) + " } background <0, 0, 1>";
+}
+
 TEST_F(ScanConvert, APolygonThatFillsTheViewCoversEveryPixelAtEverySize) {
     for (const auto& [width, height] :
          {std::pair{1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 3}, {4, 3}, {3, 4}, {7, 5}, {8, 6}}) {
-        const std::string size = std::to_string(width) + ", " + std::to_string(height);
-        const Image image =
-            render("viewpoint { from <0, 0, -5> at <0, 0, 0> resolution " + size +
-                       " } background <0, 0, 1> object { polygon 4, <-9, -9, 0>, <9, -9, 0>, <9, 9, 0>, <-9, 9, 0> "
-                       "texture { surface { color <1, 1, 1> ambient 1 diffuse 0 } } }",
-                   "-S");
-        EXPECT_EQ(image, (Image{width, height, std::vector(size_t(width * height), Pixel{255, 255, 255})})) << size;
+        const Image image = render(facing_view(width, height) + wall("<1, 1, 1>"), "-S");
+        EXPECT_EQ(image, (Image{width, height, std::vector(size_t(width * height), Pixel{255, 255, 255})}))
+            << width << " by " << height;
     }
 }
 
 // The depth test is strict, so that of two surfaces at one depth the first drawn stays.
 TEST_F(ScanConvert, OfTwoSurfacesAtOneDepthTheFirstDrawnIsSeen) {
-    const auto square = [](const std::string& color) {
-        return "object { polygon 4, <-9, -9, 0>, <9, -9, 0>, <9, 9, 0>, <-9, 9, 0> texture { surface { color " + color +
-               " ambient 1 diffuse 0 } } }";
-    };
-    const std::string view = "viewpoint { from <0, 0, -5> at <0, 0, 0> resolution 3, 2 }";
-    EXPECT_EQ(render(view + square("<1, 0, 0>") + square("<0, 1, 0>"), "-S"),
+    const std::string view = facing_view(3, 2);
+    EXPECT_EQ(render(view + wall("<1, 0, 0>") + wall("<0, 1, 0>"), "-S"),
               (Image{3, 2, std::vector(6, Pixel{255, 0, 0})}));
-    EXPECT_EQ(render(view + square("<0, 1, 0>") + square("<1, 0, 0>"), "-S"),
+    EXPECT_EQ(render(view + wall("<0, 1, 0>") + wall("<1, 0, 0>"), "-S"),
               (Image{3, 2, std::vector(6, Pixel{0, 255, 0})}));
+}
+
+// The near plane lies halfway from the eye to the plane of projection, a unit away.
+TEST_F(ScanConvert, NothingNearerThanTheNearPlaneIsDrawn) {
+    for (const auto& [distance, expected] : {std::pair{0.45, BACKGROUND}, {0.55, Pixel{255, 255, 255}}}) {
+        const Image image = render(facing_view(2, 2) + wall("<1, 1, 1>", distance - 5), "-S");
+        EXPECT_EQ(image, (Image{2, 2, std::vector(4, expected)})) << distance;
+    }
 }
 
 TEST_F(ScanConvert, TheBackgroundIsLimitedToWhatAByteHolds) {
