@@ -6,6 +6,24 @@
 namespace vistrel {
 namespace {
 
+Matrix multiply_matrix(const Matrix& a, const Matrix& b) {
+    Matrix product{};
+    for (size_t i = 0; i < 4; ++i) {
+        for (size_t j = 0; j < 4; ++j) {
+            for (size_t k = 0; k < 4; ++k) product[i][j] += a[i][k] * b[k][j];
+        }
+    }
+    return product;
+}
+
+Matrix transpose_matrix(const Matrix& m) {
+    Matrix transposed{};
+    for (size_t i = 0; i < 4; ++i) {
+        for (size_t j = 0; j < 4; ++j) transposed[i][j] = m[j][i];
+    }
+    return transposed;
+}
+
 // The matrix that sends the unit vectors along x, y and z to the three rows, and the origin to `offset`.
 Matrix matrix_of(const std::array<Vector, 3>& rows, const Vector& offset = {}) {
     const auto& [x, y, z] = rows;
@@ -24,24 +42,6 @@ bool is_finite(const Matrix& m) {
 }
 
 }  // namespace
-
-Matrix multiply_matrix(const Matrix& a, const Matrix& b) {
-    Matrix product{};
-    for (size_t i = 0; i < 4; ++i) {
-        for (size_t j = 0; j < 4; ++j) {
-            for (size_t k = 0; k < 4; ++k) product[i][j] += a[i][k] * b[k][j];
-        }
-    }
-    return product;
-}
-
-Matrix transpose_matrix(const Matrix& m) {
-    Matrix transposed{};
-    for (size_t i = 0; i < 4; ++i) {
-        for (size_t j = 0; j < 4; ++j) transposed[i][j] = m[j][i];
-    }
-    return transposed;
-}
 
 std::array<Vector, 3> invert_3x3_matrix(const std::array<Vector, 3>& rows) {
     const auto& [a, b, c] = rows;

@@ -12,8 +12,6 @@ namespace vistrel {
 using Matrix = std::array<std::array<double, 4>, 4>;
 
 constexpr Matrix identity_matrix() { return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}; }
-Matrix multiply_matrix(const Matrix& a, const Matrix& b);
-Matrix transpose_matrix(const Matrix& m);
 
 // The rows of the inverse's transpose: each has a dot product of 1 with its own row and 0 with the other two.
 // Not finite when the rows are dependent.

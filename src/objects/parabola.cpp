@@ -19,8 +19,8 @@ void make_parabola(Object& object, const Vector& vertex, const Vector& open_end,
     const auto axis = axis_along(open_end - vertex);
     if (radius < MIN_SHAPE_SIZE || !axis) fatal(stderr, "Degenerate parabola\n");
 
-    // The surface has no points below its vertex, but rounding may put the vertex itself there.
     const Transform canonical = make_canonical_transform(vertex, axis->direction, radius, axis->length);
+    // The surface has no points below its vertex, but rounding may put the vertex itself there.
     set_shape(object, OBJ_PARABOLA, PARABOLA_OPS, Quadric{.canonical_transform = canonical, .z1 = 1, .bottom = -1},
               "Failed to allocate parabola data\n");
     object.v_steps = 8;

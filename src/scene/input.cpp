@@ -49,8 +49,9 @@ void end_input_file() {
 
 void open_scene_file(const std::string& name) {
     File file = open_file(name, "r");
-    if (!file)
+    if (!file) {
         fatal(ExitStatus::BadInput, stderr, "%s: cannot open %s\n", source_position.program_name.c_str(), name.c_str());
+    }
     include_count = 0;
     begin_input_file(std::move(file), name);
 }
