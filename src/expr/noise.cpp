@@ -71,8 +71,9 @@ std::array<Vector, RIPPLE_COUNT> init_ripples() {
 double noise_lattice_value(int64_t ix, int64_t iy, int64_t iz) {
     const auto key = static_cast<uint32_t>((ix & 1023) << 20 | (iy & 1023) << 10 | (iz & 1023));
     uint32_t hash = 0;
-    for (const uint32_t multiplier : NOISE_LATTICE_MULTIPLIERS)
+    for (const uint32_t multiplier : NOISE_LATTICE_MULTIPLIERS) {
         hash = (hash + key) * multiplier % NOISE_LATTICE_MODULUS;
+    }
     return hash / (NOISE_LATTICE_MODULUS - 1.0);
 }
 

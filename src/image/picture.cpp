@@ -38,6 +38,19 @@ void read_packets(std::FILE* file, size_t size, size_t bytes_per_pixel, std::vec
     }
 }
 
+// As the file stores them, with the run-length packets undone.
+void read_pixels(std::FILE* file, bool rle, Picture& picture) {
+    const auto out_of_memory = [] { fatal(stderr, "ERROR: Failed to allocate image memory\n"); };
+    const OnOutOfMemory guard(out_of_memory);
+    const size_t size =
+        static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * picture.bytes_per_pixel;
+    if (rle) {
+        read_packets(file, size, picture.bytes_per_pixel, picture.pixels);
+    } else if (!append_bytes(file, size, picture.pixels)) {
+        fatal(stderr, "ERROR: Premature EOF in image file\n");
+    }
+}
+
 Vector decode_color(std::span<const uint8_t> bytes) {
     if (bytes.size() == 1) return splat(bytes[0] / 255.0);
     if (bytes.size() > 2) return {bytes[2] / 255.0, bytes[1] / 255.0, bytes[0] / 255.0};
@@ -71,16 +84,7 @@ Picture read_tga_image(const std::string& name) {
     picture.map_entry_size = picture.mapped ? decodable_bytes(header->map_entry_bits, "color map entries", name.c_str())
                                             : stored_bytes(header->map_entry_bits);
     picture.color_map = read_targa_color_map(file.get(), *header, picture.map_entry_size, name.c_str());
-
-    const auto out_of_memory = [] { fatal(stderr, "ERROR: Failed to allocate image memory\n"); };
-    const OnOutOfMemory guard(out_of_memory);
-    const size_t size =
-        static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * picture.bytes_per_pixel;
-    if (rle) {
-        read_packets(file.get(), size, picture.bytes_per_pixel, picture.pixels);
-    } else if (!append_bytes(file.get(), size, picture.pixels)) {
-        fatal(stderr, "ERROR: Premature EOF in image file\n");
-    }
+    read_pixels(file.get(), rle, picture);
     return picture;
 }
 
