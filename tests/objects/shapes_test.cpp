@@ -319,5 +319,85 @@ std::string case_name(const testing::TestParamInfo<std::tuple<size_t, bool>>& in
 INSTANTIATE_TEST_SUITE_P(Every, Shapes,
                          testing::Combine(testing::Range<size_t>(0, shape_cases().size()), testing::Bool()), case_name);
 
+// An axis of no length at all is as degenerate as a short one, and a negative radius is no cone.
+TEST(Shapes, RefuseWhatIsNoShape) {
+    const struct {
+        std::function<void(Object&)> make;
+        const char* message;
+    } cases[] = {
+        {[](Object& o) {
+             make_cylinder(o, {1, 2, 3}, {1, 2, 3}, 1);
+         },
+         "^Degenerate cyl\n$"},
+        {[](Object& o) {
+             make_cylinder(o, {0, 0, 0}, {0, 1, 0}, -1);
+         },
+         "^Degenerate Cylinder\n$"},
+        {[](Object& o) {
+             make_cone(o, {1, 2, 3}, 0.5, {1, 2, 3}, 1);
+         },
+         "^Degenerate cone\n$"},
+        {[](Object& o) {
+             make_cone(o, {0, 0, 0}, -0.5, {0, 1, 0}, 1);
+         },
+         "^The radii of a cone must be 0 or more\n$"},
+        {[](Object& o) {
+             make_parabola(o, {1, 2, 3}, {1, 2, 3}, 1);
+         },
+         "^Degenerate parabola\n$"},
+        {[](Object& o) {
+             make_parabola(o, {0, 0, 0}, {0, 1e-7, 0}, 1);
+         },
+         "^Degenerate parabola\n$"},
+        {[](Object& o) {
+             make_box(o, {0, 0, 0}, {1, 0, 1});
+         },
+         "^Degenerate box.\n$"},
+        {[](Object& o) {
+             make_disc(o, {}, {0, 1e-7, 0}, 0, 1);
+         },
+         "^Degenerate disc.\n$"},
+        {[](Object& o) {
+             make_disc(o, {}, {0, 1, 0}, -0.1, 1);
+         },
+         "^Degenerate disc.\n$"},
+    };
+    for (const auto& [make, message] : cases) EXPECT_EXIT(leaf(make), testing::ExitedWithCode(1), message);
+}
+
+// These stand, with a message about the vector that had no direction.
+TEST(Shapes, ADiscOrTorusWithoutADirectionTakesTheXAxis) {
+    const Vector x{1, 0, 0};
+    testing::internal::CaptureStdout();
+    const ObjectPtr disc = leaf([](Object& o) { make_disc(o, {}, {}, 0, 1); });
+    const ObjectPtr torus = leaf([](Object& o) { make_torus(o, 1, 0.25, {}, {}); });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Bad length: 0 in VecNormalize\nBad length: 0 in VecNormalize\n");
+    EXPECT_TRUE(is_inside(*disc, -x));
+    EXPECT_FALSE(is_inside(*disc, x));
+    EXPECT_TRUE(is_inside(*torus, {0, 1, 0}));
+    EXPECT_FALSE(is_inside(*torus, {1, 0, 0}));
+}
+
+TEST(Shapes, APatchOfCollinearVerticesIsNeverHit) {
+    const ObjectPtr patch = leaf([](Object& o) {
+        make_patch(o, {Vector{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {Vector{0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
+    });
+    Dice dice;
+    for (int i = 0; i < 200; ++i) {
+        HitList hits;
+        intersect_object(*patch, dice.ray_from(3, 1.5), 0, 100, hits);
+        ASSERT_TRUE(hits.empty());
+    }
+}
+
+// An animation may pass through a scale of zero.
+TEST(Shapes, AFlattenedObjectIsNotThere) {
+    ObjectPtr sphere = leaf([](Object& o) { make_sphere(o, {}, 1); });
+    transform_object(*sphere, make_scale_transform({1, 0, 1}));
+    HitList hits;
+    EXPECT_FALSE(intersect_object(*sphere, {{0, 5, 0}, {0, -1, 0}}, 0, 100, hits));
+    EXPECT_FALSE(is_inside(*sphere, {}));
+}
+
 }  // namespace
 }  // namespace vistrel
