@@ -181,7 +181,10 @@ const std::vector<ShapeCase>& shape_cases() {
          [](Object& o) {
              make_lathe(o, PROFILE_QUADRATIC, {0, 1, 0}, as_vectors(LATHE_CURVE));
          },
-         [](const Vector& p) { return polyline_distance(radial(p), p.y, spline(LATHE_CURVE)); }},
+         [](const Vector& p) {
+             static const auto curve = spline(LATHE_CURVE);
+             return polyline_distance(radial(p), p.y, curve);
+         }},
         {"height field",
          [](Object& o) {
              const Expr plane = make_node(TOK_MINUS, make_node(TOK_TIMES, make_value_node(0.3), make_node(TOK_X)),
