@@ -28,7 +28,7 @@ protected:
     }
 
     // A few pixels on the outline may go either way.
-    void expect_alike(const std::string& one, const std::string& other, int outline = 12) const {
+    void expect_alike(const std::string& one, const std::string& other, int outline = 3) const {
         const Image a = picture(stage() + "object { " + one + " matt }\n");
         const Image b = picture(stage() + "object { " + other + " matt }\n");
         EXPECT_LE(count_different(a, b, 2), outline) << one << "\n" << other;
