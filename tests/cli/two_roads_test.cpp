@@ -22,7 +22,7 @@ class TwoRoads : public Workspace {
 protected:
     // Also checks that declaring slabs leaves every pixel as it was.
     Image picture(const std::string& scene) const {
-        const Image without = render(scene);
+        Image without = render(scene);
         EXPECT_EQ(render(SLABS + scene), without) << scene;
         return without;
     }
@@ -100,9 +100,11 @@ TEST_F(TwoRoads, SlabsHideNothing) {
         object { cone <0, 0, 0>, 0.5, <0, -1, 0>, 0 scale <1, -1, 1> translate <-1.5, 0, 1> matt }
     )");
     std::string many = stage();
-    for (int i = 0; i < 400; ++i) {
-        many += "object { sphere <" + std::to_string(i % 20 * 0.2 - 2) + ", " + std::to_string(i / 20 * 0.1) +
-                ", 0>, 0.08 matt }\n";
+    for (int row = 0; row < 20; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            many += "object { sphere <" + std::to_string(column * 0.2 - 2) + ", " + std::to_string(row * 0.1) +
+                    ", 0>, 0.08 matt }\n";
+        }
     }
     picture(many);
 }

@@ -56,6 +56,7 @@ std::vector<std::array<double, 2>> spline(const std::vector<std::array<double, 2
 
 std::vector<Vector> as_vectors(const std::vector<std::array<double, 2>>& points) {
     std::vector<Vector> vectors;
+    vectors.reserve(points.size());
     for (const auto& [x, y] : points) vectors.push_back({x, y, 0});
     return vectors;
 }
@@ -83,8 +84,9 @@ const std::vector<std::array<double, 2>> BLOB_OUTLINE{{0.5, 0.5}, {0, 1}, {-1, 0
 BezierNet tilted_net(bool wavy) {
     BezierNet net;
     for (size_t k = 0; k < BEZIER_POINTS; ++k) {
+        const size_t row = k / 4;
         const double x = static_cast<double>(k % 4) / 1.5 - 1;
-        const double z = static_cast<double>(k / 4) / 1.5 - 1;
+        const double z = static_cast<double>(row) / 1.5 - 1;
         net[k] = {x, 0.2 * x + (wavy && k % 4 == 1 ? 0.8 * z : 0), z};
     }
     return net;
@@ -234,7 +236,7 @@ const Transform MOVED =
     compose_transform(compose_transform(make_scale_transform({1.3, 0.7, 1.1}), make_rotate_transform({20, 35, -50})),
                       make_translate_transform({0.4, -0.3, 2}));
 
-// Hits of the ray that lie nearest to `t`, within a small step of it; nothing at an edge, where the surface ends.
+// The hit of the ray that lies nearest to `t`, within a small step of it; nothing at an edge, where the surface ends.
 std::optional<Vector> hit_near(const Object& object, const Ray& ray, double t) {
     HitList hits;
     intersect_object(object, ray, 1e-6, 1e6, hits);
@@ -244,6 +246,29 @@ std::optional<Vector> hit_near(const Object& object, const Ray& ray, double t) {
     }
     if (nearest == nullptr || std::abs(nearest->t - t) > 1e-3) return std::nullopt;
     return ray.at(nearest->t);
+}
+
+// Whether the sides of the surface differ, a step along the normal beyond the slack that lets a sphere hold the
+// points computed on it. Nothing at an edge or a rim, where both may be outside.
+std::optional<bool> inside_flips(const Object& object, const Vector& point, const Vector& normal) {
+    const bool before = is_inside(object, point - 2e-3 * normal);
+    const bool after = is_inside(object, point + 2e-3 * normal);
+    if (!before && !after) return std::nullopt;
+    return before != after;
+}
+
+// The cosines between the normal and two tangents, which rays a step to either side of the hit find. Nothing where
+// one of those rays leaves the surface.
+std::optional<std::array<double, 2>> normal_against_tangents(const Object& object, const Ray& ray, double t,
+                                                             const Vector& normal, const Vector& across) {
+    constexpr double STEP = 1e-6;
+    const Vector up = cross(ray.direction, across);
+    const auto beside = [&](const Vector& offset) {
+        return hit_near(object, {ray.origin + STEP * offset, ray.direction}, t);
+    };
+    const auto a = beside(across), b = beside(-across), c = beside(up), d = beside(-up);
+    if (!a || !b || !c || !d) return std::nullopt;
+    return std::array{dot(normal, normalized(*a - *b)), dot(normal, normalized(*c - *d))};
 }
 
 class Shapes : public testing::TestWithParam<std::tuple<size_t, bool>> {
@@ -260,7 +285,6 @@ protected:
 
 TEST_P(Shapes, HitsLieOnTheSurfaceInTheBoxWithTheNormalOfTheSurface) {
     constexpr double ON_SURFACE = 2e-6;
-    constexpr double STEP = 1e-6;  // of the rays beside a hit, which find the surface's tangents
     const ObjectPtr object = made();
     const BoundingBox& box = object->box;
     const Vector slack = splat(1e-6 * (1 + length(box.extent)));
@@ -276,35 +300,22 @@ TEST_P(Shapes, HitsLieOnTheSurfaceInTheBoxWithTheNormalOfTheSurface) {
         hit_rays += hits.empty() ? 0 : 1;
         for (const Intersection& hit : hits) {
             const Vector point = ray.at(hit.t);
+            const Vector normal = normalized(hit.normal);
             const std::string where = testing::PrintToString(point) + " along " + testing::PrintToString(direction);
             ASSERT_EQ(max(box.corner - slack, min(box.far_corner() + slack, point)), point) << where;
-            if (shape.surface) {
-                ASSERT_NEAR(shape.surface(to_own_space(*object, point)), 0, ON_SURFACE) << where;
-            }
-
-            const Vector normal = normalized(hit.normal);
             ASSERT_TRUE(is_finite(normal)) << where;
-            if (shape.has_inside) {
-                // Beyond the slack that lets a sphere hold the points computed on it.
-                const bool before = is_inside(*object, point - 2e-3 * normal);
-                const bool after = is_inside(*object, point + 2e-3 * normal);
-                // A hit on an edge or a rim may have both sides outside.
-                if (before || after) {
-                    ASSERT_NE(before, after) << where;
-                    ++insides_checked;
-                }
-            }
-            if (!shape.flat_normals) continue;
+            const double off_surface = shape.surface ? shape.surface(to_own_space(*object, point)) : 0;
+            ASSERT_NEAR(off_surface, 0, ON_SURFACE) << where;
+
+            const auto flips = shape.has_inside ? inside_flips(*object, point, normal) : std::nullopt;
+            ASSERT_NE(flips, std::optional(false)) << where;
+            insides_checked += flips ? 1 : 0;
+
             const Vector across = normalized(cross(direction, dice.direction()));
-            const Vector up = cross(direction, across);
-            const auto beside = [&](const Vector& offset) {
-                return hit_near(*object, {ray.origin + STEP * offset, direction}, hit.t);
-            };
-            const auto a = beside(across), b = beside(-across), c = beside(up), d = beside(-up);
-            if (!a || !b || !c || !d) continue;
-            ASSERT_NEAR(dot(normal, normalized(*a - *b)), 0, 1e-3) << where;
-            ASSERT_NEAR(dot(normal, normalized(*c - *d)), 0, 1e-3) << where;
-            ++normals_checked;
+            const auto cosines =
+                shape.flat_normals ? normal_against_tangents(*object, ray, hit.t, normal, across) : std::nullopt;
+            ASSERT_THAT(cosines.value_or(std::array{0.0, 0.0}), testing::Each(testing::DoubleNear(0, 1e-3))) << where;
+            normals_checked += cosines ? 1 : 0;
         }
     }
     EXPECT_GT(hit_rays, 50);

@@ -15,7 +15,9 @@
 
 namespace {
 
-// Counted only while a test asks for it, so that the rest of the program allocates as it always does.
+// Counted only while a test asks for it, so that the rest of the program allocates as it always does. The blocks
+// come from malloc, as the library's own would.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc)
 bool counting = false;
 long allocations = 0;
 
@@ -38,6 +40,7 @@ void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+// NOLINTEND(cppcoreguidelines-no-malloc)
 
 namespace vistrel {
 namespace {
