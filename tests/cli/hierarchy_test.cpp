@@ -1,8 +1,12 @@
 // The groups of the slab hierarchy take places in the object table, and a table too small for them ends the run.
+#include <regex>
+
 #include "support/run.h"
 
 namespace vistrel {
 namespace {
+
+const std::string SLABS = "bounding_slab <1, 0, 0>\nbounding_slab <0, 1, 0>\nbounding_slab <0, 0, 1>\n";
 
 class Hierarchy : public Workspace {};
 
@@ -20,6 +24,34 @@ TEST_F(Hierarchy, TakesPlacesInTheObjectTable) {
     const Outcome full = run(scene, "-x 8 -y 6 -M 7");
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.out + full.err, BANNER + "too many primitives, max is 7\n");
+}
+
+// A queue of room n holds n - 1 entries: the longest queue of a run needs room for one more.
+TEST_F(Hierarchy, TheQueueHoldsOneEntryLessThanItsRoom) {
+    std::string scene = SLABS + "viewpoint { from <0, 0, -30> at <0, 0, 0> }\n";
+    for (int i = 0; i < 300; ++i) {
+        scene += "object { sphere <" + std::to_string(i % 17 - 8) + ", " + std::to_string(i % 13 - 6) + ", " +
+                 std::to_string(i % 7) + ">, 1.5 }\n";
+    }
+    write("vistrel.ini", "max_queue_size 5000\n");
+    const Outcome roomy = run(scene, "-x 16 -y 12 -t 1");
+    ASSERT_EQ(roomy.status, 0) << roomy.err;
+    const std::smatch longest = [&] {
+        std::smatch match;
+        std::regex_search(roomy.out, match, std::regex("max queue size: +([0-9]+)"));
+        return match;
+    }();
+    ASSERT_FALSE(longest.empty()) << roomy.out;
+    const int entries = std::stoi(longest[1]);
+    ASSERT_GT(entries, 20);
+
+    write("vistrel.ini", "max_queue_size " + std::to_string(entries + 1) + "\n");
+    EXPECT_EQ(run(scene, "-x 16 -y 12").status, 0);
+    write("vistrel.ini", "max_queue_size " + std::to_string(entries) + "\n");
+    const Outcome short_of_room = run(scene, "-x 16 -y 12");
+    EXPECT_EQ(short_of_room.status, 1);
+    EXPECT_EQ(short_of_room.err, "Exhausted priority queue space, " + std::to_string(entries) +
+                                     " too small\nSet 'max_queue_size' in VISTREL.INI to correct\n");
 }
 
 }  // namespace
