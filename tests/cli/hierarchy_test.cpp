@@ -10,20 +10,32 @@ const std::string SLABS = "bounding_slab <1, 0, 0>\nbounding_slab <0, 1, 0>\nbou
 
 class Hierarchy : public Workspace {};
 
-// Five in a row along x: groups of two and three, and the root above them, make eight entries.
+// Objects in a row along x, from 0 on. Five make groups of two and three, and the root above them: eight entries.
 TEST_F(Hierarchy, TakesPlacesInTheObjectTable) {
-    std::string scene =
-        "bounding_slab <1, 0, 0>\nbounding_slab <0, 1, 0>\nviewpoint { from <2, 0, -10> at <2, 0, 0> }\n";
-    for (int i = 0; i < 5; ++i) scene += "object { sphere <" + std::to_string(i) + ", 0, 0>, 0.5 }\n";
+    const struct {
+        int objects, entries;
+        const char* extent;
+    } cases[] = {
+        {0, 1, "[1e+06, -1e+06] [1e+06, -1e+06] "},
+        {1, 2, "[-0.5, 0.5] [-0.5, 0.5] "},
+        {4, 5, "[-0.5, 3.5] [-0.5, 0.5] "},
+        {5, 8, "[-0.5, 4.5] [-0.5, 0.5] "},
+    };
+    for (const auto& [objects, entries, extent] : cases) {
+        std::string scene =
+            "bounding_slab <1, 0, 0>\nbounding_slab <0, 1, 0>\nviewpoint { from <2, 0, -10> at <2, 0, 0> }\n";
+        for (int i = 0; i < objects; ++i) scene += "object { sphere <" + std::to_string(i) + ", 0, 0>, 0.5 }\n";
 
-    const Outcome fits = run(scene, "-x 8 -y 6 -M 8 -t 2");
-    EXPECT_EQ(fits.status, 0);
-    EXPECT_THAT(fits.out, testing::HasSubstr("After adding bounding volumes, 8 prims\n"
-                                             "Extent of scene: [-0.5, 4.5] [-0.5, 0.5] \n"));
+        const Outcome fits = run(scene, "-x 8 -y 6 -t 2 -M " + std::to_string(entries));
+        EXPECT_EQ(fits.status, 0) << objects;
+        EXPECT_THAT(fits.out, testing::HasSubstr("After adding bounding volumes, " + std::to_string(entries) +
+                                                 " prims\nExtent of scene: " + extent + "\n"));
+        if (objects == 0) continue;
 
-    const Outcome full = run(scene, "-x 8 -y 6 -M 7");
-    EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.out + full.err, BANNER + "too many primitives, max is 7\n");
+        const Outcome full = run(scene, "-x 8 -y 6 -M " + std::to_string(entries - 1));
+        EXPECT_EQ(full.status, 1) << objects;
+        EXPECT_EQ(full.out + full.err, BANNER + "too many primitives, max is " + std::to_string(entries - 1) + "\n");
+    }
 }
 
 // A queue of room n holds n - 1 entries: the longest queue of a run needs room for one more.
