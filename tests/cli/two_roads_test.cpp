@@ -1,5 +1,6 @@
 // Shapes that are built in different ways but are one solid give one picture, and bounding slabs change no picture.
 #include <numbers>
+#include <random>
 #include <regex>
 
 #include "support/run.h"
@@ -107,6 +108,62 @@ TEST_F(TwoRoads, SlabsHideNothing) {
         }
     }
     picture(many);
+}
+
+// Scenes of every kind of shape, alone and in CSG, each turned, moved and perhaps mirrored at random.
+class RandomScene {
+public:
+    explicit RandomScene(unsigned seed) : engine_(seed) {}
+
+    std::string scene() {
+        std::string text = stage("<0, 2, -9>");
+        for (int i = 0; i < 12; ++i) text += object(0) + "\n";
+        return text;
+    }
+
+private:
+    double number(double low, double high) { return std::uniform_real_distribution(low, high)(engine_); }
+    std::string real(double low, double high) { return std::to_string(number(low, high)); }
+    std::string point(double reach) {
+        return "<" + real(-reach, reach) + ", " + real(-reach, reach) + ", " + real(-reach, reach) + ">";
+    }
+    std::string factor() { return (number(0, 1) < 0.5 ? "-" : "") + real(0.3, 1.5); }
+
+    std::string shape() {
+        switch (std::uniform_int_distribution(0, 10)(engine_)) {
+            case 0: return "sphere " + point(1) + ", " + real(-1, 1);
+            case 1: return "box " + point(1) + ", " + point(1);
+            case 2: return "cone " + point(1) + ", " + real(0, 1) + ", " + point(1) + ", " + real(0, 1);
+            case 3: return "cylinder " + point(1) + ", " + point(1) + ", " + real(0.1, 1);
+            case 4: return "disc " + point(1) + ", " + point(1) + ", " + real(0.1, 1);
+            case 5: return "torus " + real(-1, 1) + ", " + real(-0.5, 0.5) + ", " + point(1) + ", " + point(1);
+            case 6: return "parabola " + point(1) + ", " + point(1) + ", " + real(0.1, 1);
+            case 7: return "polygon 4, " + point(1) + ", " + point(1) + ", " + point(1) + ", " + point(1);
+            case 8:
+                return "height_fn 6, 6, " + real(-1, 1) + ", " + real(-1, 1) + ", " + real(-1, 1) + ", " + real(-1, 1) +
+                       ", 0.3 * sin(3 * x) * z";
+            case 9: return "lathe 2, <0, 1, 0>, 4, <0.5, 0>, <1, 0.5>, <0.3, 1>, <0.6, 1.5>";
+            default: return "sweep 1, " + point(1) + ", 5, <0, 0>, <1, 0>, <1, 1>, <0, 1>, <0, 0>";
+        }
+    }
+
+    std::string object(int depth) {
+        std::string body;
+        if (depth < 2 && number(0, 1) < 0.3) {
+            const char* const operators[] = {" + ", " * ", " - "};
+            body = object(depth + 1) + operators[std::uniform_int_distribution(0, 2)(engine_)] + object(depth + 1);
+        } else {
+            body = shape();
+        }
+        body += " scale <" + factor() + ", " + factor() + ", " + factor() + "> rotate " + point(90);
+        return "object { " + body + " translate " + point(2) + (depth == 0 ? " matt }" : " }");
+    }
+
+    std::mt19937 engine_;
+};
+
+TEST_F(TwoRoads, RandomScenesLookTheSameWithSlabs) {
+    for (unsigned seed = 1; seed <= 20; ++seed) picture(RandomScene(seed).scene());
 }
 
 // A light among the objects of a large bounding object: its shadow rays neither enter nor leave that.
