@@ -271,7 +271,7 @@ std::optional<std::array<double, 2>> normal_against_tangents(const Object& objec
     return std::array{dot(normal, normalized(*a - *b)), dot(normal, normalized(*c - *d))};
 }
 
-class Shapes : public testing::TestWithParam<std::tuple<size_t, bool>> {
+class ShapeTable : public testing::TestWithParam<std::tuple<size_t, bool>> {
 protected:
     const ShapeCase& shape = shape_cases()[std::get<0>(GetParam())];
     const bool moved = std::get<1>(GetParam());
@@ -283,7 +283,7 @@ protected:
     }
 };
 
-TEST_P(Shapes, HitsLieOnTheSurfaceInTheBoxWithTheNormalOfTheSurface) {
+TEST_P(ShapeTable, HitsLieOnTheSurfaceInTheBoxWithTheNormalOfTheSurface) {
     constexpr double ON_SURFACE = 2e-6;
     const ObjectPtr object = made();
     const BoundingBox& box = object->box;
@@ -330,7 +330,7 @@ std::string case_name(const testing::TestParamInfo<std::tuple<size_t, bool>>& in
     return name + (std::get<1>(info.param) ? "_moved" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, Shapes,
+INSTANTIATE_TEST_SUITE_P(Every, ShapeTable,
                          testing::Combine(testing::Range<size_t>(0, shape_cases().size()), testing::Bool()), case_name);
 
 // An axis of no length at all is as degenerate as a short one, and a negative radius is no cone.
