@@ -73,13 +73,14 @@ void store_node(const Builder& builder, size_t first, size_t last) {
     hierarchy.nodes.push_back(node);
 
     for (size_t slab = 0; slab < builder.slab_count; ++slab) {
-        Side& low = hierarchy.slabs[slab].low.emplace_back();
-        Side& high = hierarchy.slabs[slab].high.emplace_back();
+        Side low{};
+        Side high{};
         for (size_t i = 0; i < node.count; ++i) {
             const Extent extent = extent_for_rays(builder, builder.table[first + i], slab);
             low.lanes[i] = extent.low;
             high.lanes[i] = extent.high;
         }
+        hierarchy.sides.insert(hierarchy.sides.end(), {low, high});
     }
 }
 
@@ -144,7 +145,7 @@ void build_bounding_slabs() {
     const auto out_of_memory = [] { fatal(stderr, "Failed to allocate memory to sort primitives\n"); };
     const OnOutOfMemory guard(out_of_memory);
 
-    for (const Vector& normal : world.slab_normals) world.hierarchy.slabs.push_back({normal});
+    world.hierarchy.slab_count = world.slab_normals.size();
     Builder builder;
     for (const ObjectPtr& object : world.objects) add_object_member(builder, object->box);
 

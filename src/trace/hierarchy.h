@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/vector.h"
-
 namespace vistrel {
 
 inline constexpr size_t MAX_BOUNDING_CHILDREN = 4;
@@ -28,13 +26,13 @@ struct alignas(sizeof(Lanes)) Side {
     Lanes lanes;
 };
 
-struct Slab {
-    Vector normal;
-    std::vector<Side> low = {}, high = {};  // for each node
-};
-
+// Built along the world's slab normals.
 struct Hierarchy {
-    std::vector<Slab> slabs;
+    size_t slab_count = 0;
+
+    // For each node, the low and then the high side of each slab in turn: all that a ray tests of a node lies
+    // together.
+    std::vector<Side> sides;
 
     // The last node is no group of the scene's: it holds the root alone, which is thus tested like any child.
     std::vector<BoundingNode> nodes;
@@ -43,6 +41,9 @@ struct Hierarchy {
 
     // The nodes that take up places in the object table.
     size_t group_count() const { return stands() ? nodes.size() - 1 : 0; }
+
+    size_t sides_per_node() const { return 2 * slab_count; }
+    const Side* sides_of(size_t node) const { return &sides[node * sides_per_node()]; }
 };
 
 // Builds the world's hierarchy along its slab normals, and leaves its objects in a new order.

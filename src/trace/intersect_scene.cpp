@@ -15,8 +15,8 @@ namespace {
 
 // How a ray crosses one of the slabs that it is not parallel to.
 struct SlabCrossing {
-    const Side* entry;  // the side that it meets first, for each node
-    const Side* exit;
+    size_t entry;  // among the sides of a node, the one that it meets first
+    size_t exit;
     double origin;  // along the slab's normal
     double reciprocal;
 };
@@ -48,10 +48,13 @@ struct Search {
 
 std::span<const SlabCrossing> find_crossings(const Ray& ray) {
     auto next = crossing_space.begin();
-    for (const auto& [normal, low, high] : world.hierarchy.slabs) {
+    for (size_t slab = 0; slab < world.hierarchy.slab_count; ++slab) {
+        const Vector& normal = world.slab_normals[slab];
         const double rate = dot(ray.direction, normal);
         if (rate == 0) continue;
-        *next++ = {(rate < 0 ? high : low).data(), (rate < 0 ? low : high).data(), dot(ray.origin, normal), 1 / rate};
+        const size_t low = 2 * slab;
+        const size_t high = low + 1;
+        *next++ = {rate < 0 ? high : low, rate < 0 ? low : high, dot(ray.origin, normal), 1 / rate};
     }
     return {crossing_space.begin(), next};
 }
@@ -68,11 +71,12 @@ std::span<const SlabCrossing> find_crossings(const Ray& ray) {
 void enqueue_bounds(PriorityQueue& queue, size_t index, const auto& crossings, double tmax) {
     constexpr double FAR_BEHIND = -1e6;
     constexpr double JUST_AHEAD = 1e-6;
+    const Side* const sides = world.hierarchy.sides_of(index);
     Lanes enters = FAR_BEHIND - Lanes{};
     Lanes leaves = tmax - Lanes{};
     for (const auto& [entry, exit, origin, reciprocal] : crossings) {
-        const Lanes at_entry = (entry[index].lanes - origin) * reciprocal;
-        const Lanes at_exit = (exit[index].lanes - origin) * reciprocal;
+        const Lanes at_entry = (sides[entry].lanes - origin) * reciprocal;
+        const Lanes at_exit = (sides[exit].lanes - origin) * reciprocal;
         enters = at_entry > enters ? at_entry : enters;
         leaves = at_exit < leaves ? at_exit : leaves;
     }

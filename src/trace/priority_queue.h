@@ -36,7 +36,7 @@ inline Member delete_queue_min(PriorityQueue& queue) {
     size_t hole = 1;
     // The slot just given up still holds the key that is sinking, so it can pass for a sibling that stops it.
     for (size_t child = 2; child <= queue.count; child = 2 * hole) {
-        child += queue.keys[child + 1] <= queue.keys[child] ? 1 : 0;
+        if (queue.keys[child + 1] <= queue.keys[child]) ++child;  // a branch is guessed sooner than a select waits
         if (queue.keys[child] >= key) break;
         queue.put(hole, queue.keys[child], queue.members[child]);
         hole = child;
