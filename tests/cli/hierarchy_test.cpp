@@ -1,6 +1,4 @@
 // The groups of the slab hierarchy take places in the object table, and a table too small for them ends the run.
-#include <regex>
-
 #include "support/run.h"
 
 namespace vistrel {
@@ -48,13 +46,10 @@ TEST_F(Hierarchy, TheQueueHoldsOneEntryLessThanItsRoom) {
     write("vistrel.ini", "max_queue_size 5000\n");
     const Outcome roomy = run(scene, "-x 16 -y 12 -t 1");
     ASSERT_EQ(roomy.status, 0) << roomy.err;
-    const std::smatch longest = [&] {
-        std::smatch match;
-        std::regex_search(roomy.out, match, std::regex("max queue size: +([0-9]+)"));
-        return match;
-    }();
-    ASSERT_FALSE(longest.empty()) << roomy.out;
-    const int entries = std::stoi(longest[1]);
+    const std::string label = "max queue size:";
+    const size_t at = roomy.out.find(label);
+    ASSERT_NE(at, std::string::npos) << roomy.out;
+    const int entries = std::stoi(roomy.out.substr(at + label.size()));
     ASSERT_GT(entries, 20);
 
     write("vistrel.ini", "max_queue_size " + std::to_string(entries + 1) + "\n");

@@ -1,7 +1,6 @@
 // Shapes that are built in different ways but are one solid give one picture, and bounding slabs change no picture.
 #include <numbers>
 #include <random>
-#include <regex>
 
 #include "support/run.h"
 
@@ -178,15 +177,23 @@ TEST_F(TwoRoads, AnObjectCastsAShadowWithinItsBounds) {
     EXPECT_GT(count_different(unbounded, render(scene + "shading_flags 15 }\n")), 30) << "there is no shadow to see";
 }
 
+// The text with each of its slabs turned into a comment.
+std::string without_slabs(std::string text) {
+    const std::string slab = "bounding_slab";
+    for (size_t at = text.find(slab); at != std::string::npos; at = text.find(slab, at + 3 + slab.size())) {
+        text.insert(at, "// ");
+    }
+    return text;
+}
+
 // The examples without their slabs, in a copy of the folder.
 TEST_F(TwoRoads, TheExamplesLookTheSameWithoutSlabs) {
     fs::copy(fs::path(VISTREL_SOURCE_DIR) / "examples", folder, fs::copy_options::recursive);
     for (const std::string name : {"shapes", "csg", "terrace", "textures", "implicit"}) {
         const std::string scene = read(name + ".vis");
         const Image with = render(scene, "-x 48 -y 27");
-        const std::regex slab("bounding_slab");
-        write("studio.inc", std::regex_replace(read("studio.inc"), slab, "// bounding_slab"));
-        EXPECT_EQ(render(std::regex_replace(scene, slab, "// bounding_slab"), "-x 48 -y 27"), with) << name;
+        write("studio.inc", without_slabs(read("studio.inc")));
+        EXPECT_EQ(render(without_slabs(scene), "-x 48 -y 27"), with) << name;
         fs::copy_file(fs::path(VISTREL_SOURCE_DIR) / "examples/studio.inc", folder / "studio.inc",
                       fs::copy_options::overwrite_existing);
     }
