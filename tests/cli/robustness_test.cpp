@@ -1,0 +1,105 @@
+// Whatever it is given, the program renders or ends with a message and its exit status: never with a signal, a
+// sanitizer's report or a wait that the input did not ask for. And an interrupted picture goes on where it stopped.
+#include <sys/types.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "support/run.h"
+
+namespace vistrel {
+namespace {
+
+const std::string TINY = "-x 8 -y 6 ";
+const std::string BALL = "object { sphere <0, 0, 0>, 1 }\n";
+
+std::string numbered(const std::string& name, int number) { return name + std::to_string(number); }
+
+// Each definition made of the one before, twice over.
+std::string doubled(const std::string& kind, const std::string& first, const std::string& pair) {
+    std::string scene = "define " + numbered(kind, 0) + " " + first + "\n";
+    for (int i = 1; i <= 40; ++i) {
+        const std::string before = numbered(kind, i - 1);
+        std::string twice = pair;
+        for (size_t at; (at = twice.find('@')) != std::string::npos;) twice.replace(at, 1, before);
+        scene += "define " + numbered(kind, i) + " " + twice + "\n";
+    }
+    return scene;
+}
+
+// Each definition holds the one before.
+std::string nested(int depth, const std::string& first, const std::string& around) {
+    std::string scene = "define n0 " + first + "\n";
+    for (int i = 1; i <= depth; ++i)
+        scene += "define " + numbered("n", i) + " " + around + numbered("n", i - 1) + " }\n";
+    return scene;
+}
+
+using Robustness = Workspace;
+
+TEST_F(Robustness, RefusesWhatIsTooLargeAndSaysHowFarItMayGo) {
+    const struct {
+        std::string what, scene, message;
+    } cases[] = {
+        {"a sum of 100,000 terms", "define a " + repeat("1 + ", 99999) + "1\n",
+         "Expression nested too deeply: it may have 1000 levels, and each term of a sum is one"},
+        {"an expression doubled forty times", doubled("e", "x", "@ + @"),
+         "Expression too large: it may have 100000 operators and operands"},
+        {"textures nested 2000 deep", nested(2000, "texture { surface { } }", "texture { checker n0, "),
+         "Texture nested too deeply: patterns may have 1000 levels"},
+        {"bounds nested 2000 deep",
+         nested(2000, "object { sphere <0, 0, 0>, 1 }", "object { sphere <0, 0, 0>, 1 bounds "),
+         "Object nested too deeply: CSG, bounds and clips may have 1000 levels"},
+        {"100,000 brackets", "define a " + repeat("(", 100000) + "1" + repeat(")", 100000) + "\n",
+         "Parser stack overflow"},
+        {"40 ifs inside each other", repeat("if (1 < 2) ", 40) + BALL, "Too many nested ifs: there may be 15"},
+        {"a count beyond 16 bits", "object { polygon 1000000000, <0, 0>, <1, 0>, <0, 1> }\n",
+         "Number 1e+09 is out of range: it must be from -32768 to 32767"},
+        {"a grid of 900 million heights", "object { height_fn 30000, 30000, x }\n",
+         "Grid size: (30000,30000) is too large, this expression may be sampled at 16777216 points"},
+        {"a patch cut into millions of pieces",
+         "object { bezier 2, 0, 100, 100, " + repeat("<0, 0, 0>, ", 15) + "<1, 1, 1> }\n",
+         "Bezier patch cut too finely: it may have 1048576 pieces"},
+    };
+    for (const auto& [what, scene, message] : cases) {
+        const auto [status, out, err] = run(scene, TINY);
+        EXPECT_EQ(status, 255) << what;
+        EXPECT_THAT(err, testing::HasSubstr("vistrel: " + message)) << what;
+    }
+}
+
+TEST_F(Robustness, TakesWhatIsLargeButWithinItsLimits) {
+    std::string operands;
+    for (int i = 0; i < 10000; ++i)
+        operands += (i ? " + " : "") + std::string("object { sphere <") + std::to_string(i) + ", 0, 0>, 1 }";
+    const struct {
+        std::string what, scene, options;
+    } cases[] = {
+        {"a union of 10,000 spheres, ray traced", "object { " + operands + " }\n", ""},
+        {"the same scan converted", "object { " + operands + " }\n", "-S"},
+        {"a texture doubled forty times",
+         doubled("t", "texture { surface { color red } }", "texture { checker @, @ }") +
+             "object { sphere <0, 0, 0>, 1 t40 }\n",
+         ""},
+    };
+    for (const auto& [what, scene, options] : cases) {
+        const auto [status, out, err] = run(scene, TINY + options);
+        EXPECT_EQ(status, 0) << what;
+        EXPECT_EQ(out + err, BANNER) << what;
+    }
+}
+
+TEST_F(Robustness, PassesOverAFileThatIncludesItselfAndRefusesAFolder) {
+    write("self.vis", "include \"self.vis\"\n" + BALL);
+    const Outcome self = shell("exec vistrel self.vis " + TINY);
+    EXPECT_EQ(self.status, 0);
+    EXPECT_EQ(self.out, BANNER + "Include files nested too deep\n");
+
+    std::filesystem::create_directory(folder / "folder.vis");
+    const Outcome named = shell("exec vistrel folder.vis " + TINY);
+    EXPECT_EQ(named.status, 255);
+    EXPECT_EQ(named.err, "vistrel: cannot open folder.vis\n");
+}
+
+}  // namespace
+}  // namespace vistrel
