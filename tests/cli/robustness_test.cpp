@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <tuple>
 
 #include "support/run.h"
 
@@ -101,5 +102,43 @@ TEST_F(Robustness, PassesOverAFileThatIncludesItselfAndRefusesAFolder) {
     EXPECT_EQ(named.err, "vistrel: cannot open folder.vis\n");
 }
 
+// A picture that changes along both of its axes, and takes long enough to be interrupted: each pixel evaluates a
+// sum of 1,600 sines.
+std::string slow_scene() {
+    std::string sum;
+    for (int k = 1; k <= 200; ++k) sum += (k > 1 ? " + " : "") + std::string("sin(") + std::to_string(k) + " * x + z)";
+    std::string scene = "define w0 (" + sum + ") / 200\n";
+    for (int k = 1; k <= 3; ++k)
+        scene += "define " + numbered("w", k) + " (" + numbered("w", k - 1) + " + " + numbered("w", k - 1) + ") / 2\n";
+    return scene + "background (0.5 + w3) * red + x * green + z * blue\n";
+}
+
+// In every pixel size, encoding and row order; flushed after every pixel, or after every row.
+class Interrupted : public Workspace,
+                    public testing::WithParamInterface<std::tuple<std::string, std::string, std::string>> {};
+
+TEST_P(Interrupted, AnImageKilledAgainAndAgainResumesToTheWholePicture) {
+    const auto& [bits, encoding, order] = GetParam();
+    const std::string options = "-x 40 -y 24 -p " + bits + encoding + order + (order.empty() ? " -b 1" : " -B");
+    write("scene.vis", slow_scene());
+    ASSERT_EQ(shell("exec vistrel scene.vis -o whole.tga " + options).status, 0);
+    const size_t size = read("whole.tga").size();
+
+    for (int kill = 1; kill <= 3; ++kill) {
+        const pid_t program = start("exec vistrel scene.vis -R -o cut.tga " + options);
+        await_file("cut.tga", size * kill / 4);
+        ::kill(program, kill == 2 ? SIGINT : SIGKILL);
+        const int status = finish(program).status;
+        EXPECT_TRUE(status == 0 || status == -SIGKILL) << status;
+    }
+    const Outcome last = shell("exec vistrel scene.vis -R -o cut.tga " + options);
+    EXPECT_EQ(last.status, 0);
+    EXPECT_THAT(last.err, testing::Not(testing::HasSubstr("already complete")));
+    EXPECT_EQ(decode("cut.tga"), decode("whole.tga"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Interrupted,
+                         testing::Combine(testing::Values("16", "24", "32"), testing::Values("", " -u"),
+                                          testing::Values("", " -v")));
 }  // namespace
 }  // namespace vistrel
