@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <regex>
 #include <tuple>
 
 #include "support/run.h"
@@ -111,6 +112,63 @@ std::string slow_scene() {
     for (int k = 1; k <= 3; ++k)
         scene += "define " + numbered("w", k) + " (" + numbered("w", k - 1) + " + " + numbered("w", k - 1) + ") / 2\n";
     return scene + "background (0.5 + w3) * red + x * green + z * blue\n";
+}
+
+// The pixels that the counters of a run name, as numbers that count from the top left.
+std::vector<int> pixels_counted(const std::string& progress, int width) {
+    std::vector<int> pixels;
+    const std::regex counter(R"(\[(\d+), (\d+)\])");
+    for (auto match = std::sregex_iterator(progress.begin(), progress.end(), counter); match != std::sregex_iterator();
+         ++match) {
+        pixels.push_back(std::stoi((*match)[1]) * width + std::stoi((*match)[2]));
+    }
+    return pixels;
+}
+
+TEST_F(Robustness, AKillLosesOnlyThePixelsSinceTheLastFlush) {
+    write("scene.vis", slow_scene());
+    const int width = 40;
+    const struct {
+        std::string options;
+        int loss;  // at most
+    } cases[] = {
+        {"-u -b 1", 0},
+        {"-u -b 7", 6},
+        {"-u -B", width - 1},
+        // The encoder holds up to 128 pixels before it writes a packet.
+        {"-b 1", 128},
+        {"-b 7", 134},
+        {"-B", width + 127},
+    };
+    for (const auto& [flush, loss] : cases) {
+        const std::string options = "-x 40 -y 24 -p 24 -t 3 " + flush;
+        std::filesystem::remove(folder / "cut.tga");
+        const pid_t program = start("exec vistrel scene.vis -o cut.tga " + options);
+        await_file("cut.tga", 1000);
+        ::kill(program, SIGKILL);
+        const std::vector<int> traced = pixels_counted(finish(program).err, width);
+        const std::vector<int> resumed =
+            pixels_counted(shell("exec vistrel scene.vis -R -o cut.tga " + options).err, width);
+        ASSERT_FALSE(traced.empty() || resumed.empty()) << flush;
+        EXPECT_LE(traced.back() + 1 - resumed.front(), loss) << flush;
+        EXPECT_LT(resumed.front(), width * 24) << flush;
+    }
+}
+
+// A limit on the size of files stands in for a full disk: writes beyond it fail as they would there.
+TEST_F(Robustness, AFullDiskEndsTheRunWithStatus1AndLeavesAFileThatResumes) {
+    write("scene.vis", "background x * green + z * blue\n" + BALL);
+    for (const std::string options : {"-u", "", "-b 5", "-u -B", "-S -u"}) {
+        const std::string run = "exec vistrel scene.vis -x 40 -y 24 -p 24 -o cut.tga " + options;
+        const Outcome full = shell("trap '' XFSZ; ulimit -f 2; " + run);
+        EXPECT_EQ(full.status, 1) << options;
+        EXPECT_EQ(full.err, "\nFATAL: Failed to write cut.tga: File too large\n") << options;
+        if (options == "-S -u") continue;  // scan conversion does not resume
+
+        ASSERT_EQ(shell(run + " -R").status, 0) << options;
+        ASSERT_EQ(shell(run + " -o whole.tga").status, 0) << options;
+        EXPECT_EQ(decode("cut.tga"), decode("whole.tga")) << options;
+    }
 }
 
 // In every pixel size, encoding and row order; flushed after every pixel, or after every row.
