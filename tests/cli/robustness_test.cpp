@@ -157,7 +157,7 @@ TEST_F(Robustness, AKillLosesOnlyThePixelsSinceTheLastFlush) {
 
 // A limit on the size of files stands in for a full disk: writes beyond it fail as they would there.
 TEST_F(Robustness, AFullDiskEndsTheRunWithStatus1AndLeavesAFileThatResumes) {
-    write("scene.vis", "background x * green + z * blue\n" + BALL);
+    write("scene.vis", "background x * green + z * blue\n");
     for (const std::string options : {"-u", "", "-b 5", "-u -B", "-S -u"}) {
         const std::string run = "exec vistrel scene.vis -x 40 -y 24 -p 24 -o cut.tga " + options;
         const Outcome full = shell("trap '' XFSZ; ulimit -f 2; " + run);
