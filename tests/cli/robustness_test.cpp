@@ -1,6 +1,8 @@
 // Whatever it is given, the program renders or ends with a message and its exit status: never with a signal, a
 // sanitizer's report or a wait that the input did not ask for. And an interrupted picture goes on where it stopped.
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <filesystem>
@@ -169,6 +171,82 @@ TEST_F(Robustness, AFullDiskEndsTheRunWithStatus1AndLeavesAFileThatResumes) {
         ASSERT_EQ(shell(run + " -o whole.tga").status, 0) << options;
         EXPECT_EQ(decode("cut.tga"), decode("whole.tga")) << options;
     }
+}
+
+// Every kind of shape, texture and definition, names defined twice, and pictures, changing from frame to frame.
+const std::string EVERYTHING =
+    "define turn frame / 1000\n"
+    "define tiles image(\"tiles.tga\")\n"
+    "define heat color_map([-1, 0, navy, red] [0, 1, red, yellow], gray)\n"
+    "define clay texture { surface { color coral ambient 0.3 diffuse 0.7 specular white, 0.3 microfacet Cook 6 } }\n"
+    "define clay texture { surface { color wheat } }\n"
+    "define glass surface { ambient 0 diffuse 0 specular 0.8 microfacet Blinn 3 reflection 0.1 transmission 0.85, 1.5 "
+    "}\n"
+    "define slate texture { glass { color steel_blue } }\n"
+    "define lean transform { rotate <40 * turn, 0, 0> translate <0, 0.62, 0> }\n"
+    "define name \"shape.inc\"\n"
+    "define ball object { sphere <0, 0, 0>, 0.5 clay }\n"
+    "define ball object { sphere <0, 0, 0>, 0.6 slate }\n"
+    "define rod object { cylinder <0, 0, -2>, <0, 0, 2>, 0.5 texture { glass } }\n"
+    "viewpoint { from <0, 3, -6> at <0, 0, 0> angle 40 }\n"
+    "light <-5, 8, -6>\n"
+    "spot_light white, <0, 4, 0>, <0, 0, 0>, 1, 8, 12\n"
+    "background z * sky_blue + (1 - z) * wheat\n"
+    "bounding_slab <1, 0, 0>\n"
+    "include \"shape.inc\"\n"
+    "if (frame % 2 == 0) { define odd 0 } else { define odd 1 }\n"
+    "ball { lean }\n"
+    "object { object { box <-1, -1, -1>, <1, 1, 1> } * ball - (rod + rod { rotate <90, 0, 0> }) clay }\n"
+    "object { cone <0, 0, 0>, 1, <0, 1, 0>, 0 texture { checker clay, slate scale <0.5, 0.5, 0.5> } }\n"
+    "object { cylinder <0, 0, 0>, <0, 1, 0>, 0.5 texture { hexagon clay, slate, clay } }\n"
+    "object { disc <0, -1, 0>, <0, 1, 0>, 0.5, 3 texture { radial 6, 0.6, 0.3, 0.1, clay, slate } }\n"
+    "object { torus 1, 0.3, <0, 0, 0>, <0, 1, 0> root_solver Sturm texture { special surface { color heat[y] normal n "
+    "+ 0.5 * dnoise(7 * p) } } }\n"
+    "object { parabola <0, -1, 0>, <0, 1, 0>, 1 texture { special surface { color planar_imagemap(tiles, p) + "
+    "cylindrical_imagemap(tiles, p, 1) + spherical_imagemap(tiles, p) } } }\n"
+    "object { polygon 4, <-1, -1>, <-1, 1>, <1, 1>, <1, -1> texture { noise surface { position_fn 1 position_scale 7 "
+    "turbulence 2 octaves 4 lookup_fn 3 color_map([0, 0.7, white, wheat] [0.7, 1, wheat, black]) } } }\n"
+    "object { patch <-1, -1, 0>, <0, 0, -1>, <0, 1, 0>, <0, 1, -1>, <1, -1, 0>, <1, 0, -1> clay clips ball bounds "
+    "object { sphere <0,0,0>, 3 } }\n"
+    "object { lathe 2, <0, 1, 0>, 4, <0.4, -1>, <1.3, -0.3>, <0.3, 0.4>, <0.5, 1> clay }\n"
+    "object { sweep 1, <0, 0, 0.9>, 4, <1, -1>, <1, 0>, <0, 1>, <1, -1> clay }\n"
+    "object { bezier 2, 0.05, 3, 3,\n"
+    "    <-1, 0, -1>, <0, 1, -1>, <0, 1, -1>, <1, 0, -1>, <-1, 1, 0>, <0, 1, 0>, <0, 1, 0>, <1, 1, 0>,\n"
+    "    <-1, 1, 0>, <0, 1, 0>, <0, 1, 0>, <1, 1, 0>, <-1, 0, 1>, <0, 1, 1>, <0, 1, 1>, <1, 0, 1> clay }\n"
+    "object { height_fn 8, 8, -1, 1, -1, 1, 0.3 * sin(4 * x + turn) * cos(4 * z) clay }\n"
+    "object { height_field \"field.tga\" clay translate <-0.5, 0, -0.5> scale <2, 0.01, 2> }\n"
+    "object { blob 0.4: sphere <-0.7, 0, 0>, 1, 1.1, cylinder <0, 0, 0>, <0, 1, 0>, 1, 0.4 root_solver Ferrari clay }\n"
+    "object { polynomial x^4 + y^4 + z^4 - (x^2 + y^2 + z^2) + 0.4 bounds object { box <-1.2, -1.2, -1.2>, <1.2, 1.2, "
+    "1.2> } clay }\n"
+    "object { function x^2 + y^2 + z^2 - 1 + 0.25 * sin(9 * y) bounds object { box <-1.3, -1.3, -1.3>, <1.3, 1.3, 1.3> "
+    "} u_steps 4 v_steps 4 clay }\n";
+
+// The greatest memory that the run took, in kilobytes, and its status.
+std::pair<long, int> peak_memory(pid_t program) {
+    int status = 0;
+    rusage usage{};
+    wait4(program, &status, 0, &usage);
+    return {usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status)};
+}
+
+TEST_F(Robustness, AnAnimationEndsWithTheMemoryThatItHadAfterTenFrames) {
+    write("flat.vis", "background x * green + z * blue\n");
+    ASSERT_EQ(shell("exec vistrel flat.vis -x 8 -y 6 -o tiles.tga").status, 0);
+    ASSERT_EQ(shell("exec vistrel flat.vis -x 8 -y 6 -p 24 -u -o field.tga").status, 0);
+    write("shape.inc", "define ball object { sphere <0, 0, 0>, 0.5 }\nball { translate <1, 0, 0> }\n");
+
+    std::vector<long> peaks;
+    for (const int frames : {10, 200}) {
+        write("scene.vis", "total_frames " + std::to_string(frames) + "\noutfile \"frame\"\n" + EVERYTHING);
+        const auto [peak, status] = peak_memory(start("exec vistrel scene.vis -x 8 -y 6 -t 0 >/dev/null"));
+        // Under the sanitizers a leak makes the status 99, and freed memory is held back for a while.
+        ASSERT_EQ(status, 0) << frames;
+        EXPECT_TRUE(exists(frames == 10 ? "frame010.tga" : "frame200.tga")) << frames;
+        peaks.push_back(peak);
+    }
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LE(peaks[1], peaks[0] + 512);
+#endif
 }
 
 // In every pixel size, encoding and row order; flushed after every pixel, or after every row.
