@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <tuple>
 
 #include "support/run.h"
@@ -119,10 +119,9 @@ std::string slow_scene() {
 // The pixels that the counters of a run name, as numbers that count from the top left.
 std::vector<int> pixels_counted(const std::string& progress, int width) {
     std::vector<int> pixels;
-    const std::regex counter(R"(\[(\d+), (\d+)\])");
-    for (auto match = std::sregex_iterator(progress.begin(), progress.end(), counter); match != std::sregex_iterator();
-         ++match) {
-        pixels.push_back(std::stoi((*match)[1]) * width + std::stoi((*match)[2]));
+    int row = 0, column = 0;
+    for (size_t at = progress.find('['); at != std::string::npos; at = progress.find('[', at + 1)) {
+        if (std::sscanf(progress.c_str() + at, "[%d, %d]", &row, &column) == 2) pixels.push_back(row * width + column);
     }
     return pixels;
 }
