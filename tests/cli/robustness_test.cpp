@@ -173,52 +173,52 @@ TEST_F(Robustness, AFullDiskEndsTheRunWithStatus1AndLeavesAFileThatResumes) {
 }
 
 // Every kind of shape, texture and definition, names defined twice, and pictures, changing from frame to frame.
-const std::string EVERYTHING =
-    "define turn frame / 1000\n"
-    "define tiles image(\"tiles.tga\")\n"
-    "define heat color_map([-1, 0, navy, red] [0, 1, red, yellow], gray)\n"
-    "define clay texture { surface { color coral ambient 0.3 diffuse 0.7 specular white, 0.3 microfacet Cook 6 } }\n"
-    "define clay texture { surface { color wheat } }\n"
-    "define glass surface { ambient 0 diffuse 0 specular 0.8 microfacet Blinn 3 reflection 0.1 transmission 0.85, 1.5 "
-    "}\n"
-    "define slate texture { glass { color steel_blue } }\n"
-    "define lean transform { rotate <40 * turn, 0, 0> translate <0, 0.62, 0> }\n"
-    "define name \"shape.inc\"\n"
-    "define ball object { sphere <0, 0, 0>, 0.5 clay }\n"
-    "define ball object { sphere <0, 0, 0>, 0.6 slate }\n"
-    "define rod object { cylinder <0, 0, -2>, <0, 0, 2>, 0.5 texture { glass } }\n"
-    "viewpoint { from <0, 3, -6> at <0, 0, 0> angle 40 }\n"
-    "light <-5, 8, -6>\n"
-    "spot_light white, <0, 4, 0>, <0, 0, 0>, 1, 8, 12\n"
-    "background z * sky_blue + (1 - z) * wheat\n"
-    "bounding_slab <1, 0, 0>\n"
-    "include \"shape.inc\"\n"
-    "if (frame % 2 == 0) { define odd 0 } else { define odd 1 }\n"
-    "ball { lean }\n"
-    "object { object { box <-1, -1, -1>, <1, 1, 1> } * ball - (rod + rod { rotate <90, 0, 0> }) clay }\n"
-    "object { cone <0, 0, 0>, 1, <0, 1, 0>, 0 texture { checker clay, slate scale <0.5, 0.5, 0.5> } }\n"
-    "object { cylinder <0, 0, 0>, <0, 1, 0>, 0.5 texture { hexagon clay, slate, clay } }\n"
-    "object { disc <0, -1, 0>, <0, 1, 0>, 0.5, 3 texture { radial 6, 0.6, 0.3, 0.1, clay, slate } }\n"
-    "object { torus 1, 0.3, <0, 0, 0>, <0, 1, 0> root_solver Sturm texture { special surface { color heat[y] normal n "
-    "+ 0.5 * dnoise(7 * p) } } }\n"
-    "object { parabola <0, -1, 0>, <0, 1, 0>, 1 texture { special surface { color planar_imagemap(tiles, p) + "
-    "cylindrical_imagemap(tiles, p, 1) + spherical_imagemap(tiles, p) } } }\n"
-    "object { polygon 4, <-1, -1>, <-1, 1>, <1, 1>, <1, -1> texture { noise surface { position_fn 1 position_scale 7 "
-    "turbulence 2 octaves 4 lookup_fn 3 color_map([0, 0.7, white, wheat] [0.7, 1, wheat, black]) } } }\n"
-    "object { patch <-1, -1, 0>, <0, 0, -1>, <0, 1, 0>, <0, 1, -1>, <1, -1, 0>, <1, 0, -1> clay clips ball bounds "
-    "object { sphere <0,0,0>, 3 } }\n"
-    "object { lathe 2, <0, 1, 0>, 4, <0.4, -1>, <1.3, -0.3>, <0.3, 0.4>, <0.5, 1> clay }\n"
-    "object { sweep 1, <0, 0, 0.9>, 4, <1, -1>, <1, 0>, <0, 1>, <1, -1> clay }\n"
-    "object { bezier 2, 0.05, 3, 3,\n"
-    "    <-1, 0, -1>, <0, 1, -1>, <0, 1, -1>, <1, 0, -1>, <-1, 1, 0>, <0, 1, 0>, <0, 1, 0>, <1, 1, 0>,\n"
-    "    <-1, 1, 0>, <0, 1, 0>, <0, 1, 0>, <1, 1, 0>, <-1, 0, 1>, <0, 1, 1>, <0, 1, 1>, <1, 0, 1> clay }\n"
-    "object { height_fn 8, 8, -1, 1, -1, 1, 0.3 * sin(4 * x + turn) * cos(4 * z) clay }\n"
-    "object { height_field \"field.tga\" clay translate <-0.5, 0, -0.5> scale <2, 0.01, 2> }\n"
-    "object { blob 0.4: sphere <-0.7, 0, 0>, 1, 1.1, cylinder <0, 0, 0>, <0, 1, 0>, 1, 0.4 root_solver Ferrari clay }\n"
-    "object { polynomial x^4 + y^4 + z^4 - (x^2 + y^2 + z^2) + 0.4 bounds object { box <-1.2, -1.2, -1.2>, <1.2, 1.2, "
-    "1.2> } clay }\n"
-    "object { function x^2 + y^2 + z^2 - 1 + 0.25 * sin(9 * y) bounds object { box <-1.3, -1.3, -1.3>, <1.3, 1.3, 1.3> "
-    "} u_steps 4 v_steps 4 clay }\n";
+const std::string EVERYTHING = R"(
+define turn frame / 1000
+define tiles image("tiles.tga")
+define heat color_map([-1, 0, navy, red] [0, 1, red, yellow], gray)
+define clay texture { surface { color coral ambient 0.3 diffuse 0.7 specular white, 0.3 microfacet Cook 6 } }
+define clay texture { surface { color wheat } }
+define glass surface { ambient 0 diffuse 0 specular 0.8 microfacet Blinn 3 reflection 0.1 transmission 0.85, 1.5 }
+define slate texture { glass { color steel_blue } }
+define lean transform { rotate <40 * turn, 0, 0> translate <0, 0.62, 0> }
+define name "shape.inc"
+define ball object { sphere <0, 0, 0>, 0.5 clay }
+define ball object { sphere <0, 0, 0>, 0.6 slate }
+define rod object { cylinder <0, 0, -2>, <0, 0, 2>, 0.5 texture { glass } }
+viewpoint { from <0, 3, -6> at <0, 0, 0> angle 40 }
+light <-5, 8, -6>
+spot_light white, <0, 4, 0>, <0, 0, 0>, 1, 8, 12
+background z * sky_blue + (1 - z) * wheat
+bounding_slab <1, 0, 0>
+include "shape.inc"
+if (frame % 2 == 0) { define odd 0 } else { define odd 1 }
+ball { lean }
+object { object { box <-1, -1, -1>, <1, 1, 1> } * ball - (rod + rod { rotate <90, 0, 0> }) clay }
+object { cone <0, 0, 0>, 1, <0, 1, 0>, 0 texture { checker clay, slate scale <0.5, 0.5, 0.5> } }
+object { cylinder <0, 0, 0>, <0, 1, 0>, 0.5 texture { hexagon clay, slate, clay } }
+object { disc <0, -1, 0>, <0, 1, 0>, 0.5, 3 texture { radial 6, 0.6, 0.3, 0.1, clay, slate } }
+object { torus 1, 0.3, <0, 0, 0>, <0, 1, 0> root_solver Sturm texture { special surface { color heat[y]
+    normal n + 0.5 * dnoise(7 * p) } } }
+object { parabola <0, -1, 0>, <0, 1, 0>, 1 texture { special surface { color planar_imagemap(tiles, p) +
+    cylindrical_imagemap(tiles, p, 1) + spherical_imagemap(tiles, p) } } }
+object { polygon 4, <-1, -1>, <-1, 1>, <1, 1>, <1, -1> texture { noise surface { position_fn 1 position_scale
+    7 turbulence 2 octaves 4 lookup_fn 3 color_map([0, 0.7, white, wheat] [0.7, 1, wheat, black]) } } }
+object { patch <-1, -1, 0>, <0, 0, -1>, <0, 1, 0>, <0, 1, -1>, <1, -1, 0>, <1, 0, -1> clay clips ball bounds
+    object { sphere <0,0,0>, 3 } }
+object { lathe 2, <0, 1, 0>, 4, <0.4, -1>, <1.3, -0.3>, <0.3, 0.4>, <0.5, 1> clay }
+object { sweep 1, <0, 0, 0.9>, 4, <1, -1>, <1, 0>, <0, 1>, <1, -1> clay }
+object { bezier 2, 0.05, 3, 3,
+    <-1, 0, -1>, <0, 1, -1>, <0, 1, -1>, <1, 0, -1>, <-1, 1, 0>, <0, 1, 0>, <0, 1, 0>, <1, 1, 0>,
+    <-1, 1, 0>, <0, 1, 0>, <0, 1, 0>, <1, 1, 0>, <-1, 0, 1>, <0, 1, 1>, <0, 1, 1>, <1, 0, 1> clay }
+object { height_fn 8, 8, -1, 1, -1, 1, 0.3 * sin(4 * x + turn) * cos(4 * z) clay }
+object { height_field "field.tga" clay translate <-0.5, 0, -0.5> scale <2, 0.01, 2> }
+object { blob 0.4: sphere <-0.7, 0, 0>, 1, 1.1, cylinder <0, 0, 0>, <0, 1, 0>, 1, 0.4 root_solver Ferrari clay }
+object { polynomial x^4 + y^4 + z^4 - (x^2 + y^2 + z^2) + 0.4 bounds object { box <-1.2, -1.2, -1.2>, <1.2,
+    1.2, 1.2> } clay }
+object { function x^2 + y^2 + z^2 - 1 + 0.25 * sin(9 * y) bounds object { box <-1.3, -1.3, -1.3>, <1.3, 1.3,
+    1.3> } u_steps 4 v_steps 4 clay }
+)";
 
 // The greatest memory that the run took, in kilobytes, and its status.
 std::pair<long, int> peak_memory(pid_t program) {
