@@ -148,9 +148,13 @@ TEST_F(Robustness, AKillLosesOnlyThePixelsSinceTheLastFlush) {
         await_file("cut.tga", 1000);
         ::kill(program, SIGKILL);
         const std::vector<int> traced = pixels_counted(finish(program).err, width);
-        const std::vector<int> resumed =
-            pixels_counted(shell("exec vistrel scene.vis -R -o cut.tga " + options).err, width);
-        ASSERT_FALSE(traced.empty() || resumed.empty()) << flush;
+
+        // Where the resumed run starts is all that matters here.
+        const pid_t again = start("exec vistrel scene.vis -R -o cut.tga " + options);
+        ASSERT_TRUE(eventually([&] { return !pixels_counted(read(".err" + std::to_string(again)), width).empty(); }));
+        ::kill(again, SIGKILL);
+        const std::vector<int> resumed = pixels_counted(finish(again).err, width);
+        ASSERT_FALSE(traced.empty()) << flush;
         EXPECT_LE(traced.back() + 1 - resumed.front(), loss) << flush;
         EXPECT_LT(resumed.front(), width * 24) << flush;
     }
