@@ -1,6 +1,7 @@
 #include "image/output_image.h"
 
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,8 @@ using Bytes = std::vector<int>;
 
 // The pixel data of a picture two pixels wide, after its header and identification.
 Bytes written(const std::vector<Rgb>& pixels, int bits, PixelEncoding encoding) {
-    const std::string name = testing::TempDir() + "packets.tga";
+    // Each test runs in a process of its own, and they run side by side.
+    const std::string name = testing::TempDir() + "packets" + std::to_string(getpid()) + ".tga";
     settings.pixel_size = bits;
     settings.pixel_encoding = encoding;
     viewpoint.xres = 2;

@@ -1,5 +1,6 @@
 // A ray costs no memory: every list, queue and scratch space that it needs was made with the scene.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -100,7 +101,8 @@ object {
 class PerRay : public testing::Test {
 protected:
     PerRay() {
-        const std::filesystem::path scene = std::filesystem::temp_directory_path() / "vistrel-per-ray.vis";
+        const std::filesystem::path scene =
+            std::filesystem::temp_directory_path() / ("vistrel-per-ray" + std::to_string(getpid()) + ".vis");
         std::ofstream(scene) << SCENE;
         settings.shade_flags = SHADE_ALL;
         allocate_scene_arrays();
