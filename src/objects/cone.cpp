@@ -6,7 +6,7 @@ namespace {
 
 void ConeRender(const Object& object, const ClipTree* clip, bool invert) {
     const double bottom = data_of<Quadric>(object).bottom;
-    render_grid(object, clip, [&](double u, double v) {
+    render_grid(object, clip, GridEnd::WRAP, GridEnd::OPEN, [&](double u, double v) {
         return QuadricVertex(object, (bottom + v * (1 - bottom)) * (around_z(u) + Vector{0, 0, 1}), invert);
     });
 }

@@ -5,7 +5,7 @@ namespace vistrel {
 namespace {
 
 void CylinderRender(const Object& object, const ClipTree* clip, bool invert) {
-    render_grid(object, clip, [&](double u, double v) {
+    render_grid(object, clip, GridEnd::WRAP, GridEnd::OPEN, [&](double u, double v) {
         return QuadricVertex(object, around_z(u) + Vector{0, 0, v}, invert);
     });
 }

@@ -33,7 +33,7 @@ void DiscRender(const Object& object, const ClipTree* clip, bool invert) {
     const Vector in_plane = normal.x != 0 ? Vector{normal.y, -normal.x, 0} : Vector{0, normal.z, -normal.y};
     const Vector first_axis = in_plane / std::hypot(in_plane.x, in_plane.y, in_plane.z);
     const Vector second_axis = cross(normal, first_axis);
-    render_grid(object, clip, [&](double u, double v) {
+    render_grid(object, clip, GridEnd::WRAP, GridEnd::OPEN, [&](double u, double v) {
         const Vector turn = around_z(u);
         const double radius = disc.inner_radius + (disc.outer_radius - disc.inner_radius) * v;
         return make_vertex(object, disc.center + radius * (turn.x * first_axis + turn.y * second_axis), normal, invert);

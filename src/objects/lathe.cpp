@@ -133,9 +133,9 @@ void LatheRender(const Object& object, const ClipTree* clip, bool invert) {
         fatal(stdout, "Bad revolve type: %d\n", lathe.type);
     }
     for (const Segment& segment : lathe.profile.segments) {
-        render_grid(object, clip, [&](double u, double v) {
+        render_grid(object, clip, GridEnd::WRAP, GridEnd::EXACT, [&](double u, double v) {
             const Vector radial = around_z(u);
-            const Vector point = segment.at(v);
+            const Vector point = segment.grid_point(v);
             return make_canonical_vertex(object, lathe.canonical_transform,
                                          std::abs(point.x) * radial + Vector{0, 0, point.y},
                                          LatheNormal(segment, v, radial), invert);

@@ -6,7 +6,7 @@ namespace {
 
 // v is the distance from the axis.
 void ParabolaRender(const Object& object, const ClipTree* clip, bool invert) {
-    render_grid(object, clip, [&](double u, double v) {
+    render_grid(object, clip, GridEnd::WRAP, GridEnd::OPEN, [&](double u, double v) {
         return QuadricVertex(object, v * around_z(u) + Vector{0, 0, v * v}, invert);
     });
 }

@@ -19,6 +19,8 @@ struct Segment {
     Vector end;  // to the last bit the start of the next
 
     Vector at(double u) const { return u * (u * a + b) + start; }
+    // The same for a tessellation, whose pieces must meet the next segment's without a crack.
+    Vector grid_point(double u) const { return u == 1 ? end : at(u); }
     Vector tangent(double u) const { return 2 * u * a + b; }
 
     // Of unit length, to the right of the curve: outwards when it runs counter-clockwise.

@@ -41,12 +41,15 @@ BoundingBox SphereSolidBox(const Object& object) {
     return box_around(sphere.center, std::sqrt(sphere.radius_squared + INSIDE_SLACK));
 }
 
-// u goes round the z axis, and v from the pole at -z to the pole at +z.
+// u goes round the z axis, and v from the pole at -z to the pole at +z. Each pole is one point, which the short
+// full turn would otherwise leave a little open.
 void SphereRender(const Object& object, const ClipTree* clip, bool invert) {
     const auto& sphere = data_of<SphereData>(object);
-    render_grid(object, clip, [&](double u, double v) {
+    render_grid(object, clip, GridEnd::WRAP, GridEnd::EXACT, [&](double u, double v) {
         const double latitude = (v * FULL_TURN - PI) / 2;
-        const Vector outwards = around_z(u) * std::cos(latitude) + Vector{0, 0, std::sin(latitude)};
+        const bool at_pole = v == 0 || v == 1;
+        const Vector outwards = at_pole ? Vector{0, 0, v == 0 ? -1.0 : 1.0}
+                                        : around_z(u) * std::cos(latitude) + Vector{0, 0, std::sin(latitude)};
         return make_vertex(object, sphere.center + sphere.radius * outwards, outwards, invert);
     });
 }

@@ -78,8 +78,9 @@ void render_flat_wall(const Object& object, const Segment& segment, const ClipTr
 // u goes along the segment and v along the sweep.
 void render_curved_wall(const Object& object, const Segment& segment, const ClipTree* clip, bool invert) {
     const Transform& canonical = data_of<SweepData>(object).canonical_transform;
-    render_grid(object, clip, [&](double u, double v) {
-        return make_canonical_vertex(object, canonical, segment.at(u) + Vector{0, 0, v}, segment.normal(u), invert);
+    render_grid(object, clip, GridEnd::EXACT, GridEnd::OPEN, [&](double u, double v) {
+        return make_canonical_vertex(object, canonical, segment.grid_point(u) + Vector{0, 0, v}, segment.normal(u),
+                                     invert);
     });
 }
 

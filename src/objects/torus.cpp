@@ -83,7 +83,7 @@ void TorusRender(const Object& object, const ClipTree* clip, bool invert) {
     const auto& torus = data_of<TorusData>(object);
     const double reach = torus.major_radius + torus.minor_radius;
     if (reach == 0) return;
-    render_grid(object, clip, [&](double u, double v) {
+    render_grid(object, clip, GridEnd::WRAP, GridEnd::WRAP, [&](double u, double v) {
         const Vector tube = around_z(u);
         const Vector radial = around_z(v);
         const Vector outwards = tube.y * radial + Vector{0, 0, tube.x};

@@ -252,6 +252,86 @@ TEST_F(ScanConvert, ShadowsMirrorsAndGlassAreTracedFromThePixels) {
                         "-q 7");
 }
 
+// The pixels of the square of that size whose top left corner is given.
+std::vector<Pixel> square_of(const Image& image, int column, int row, int size) {
+    std::vector<Pixel> square;
+    for (int j = row; j < row + size; ++j) {
+        for (int i = column; i < column + size; ++i) square.push_back(image.at(i, j));
+    }
+    return square;
+}
+
+// ---- Seams.
+
+// A surface that closes on itself meets its first column of polygons with its last, and a pole is a point that a
+// whole row shares. Seen from a plane through such a seam, the seam is a line, and at an odd size it runs through a
+// row or a column of samples. Each shape here has its axis along z and a seam in the plane y = 0, and a sphere has
+// its poles on that axis.
+struct Seam {
+    std::string name;
+    std::string shape;  // the steps are added to it
+    std::string from;   // in that plane, and looking at the origin
+};
+
+void PrintTo(const Seam& seam, std::ostream* out) { *out << seam.name; }
+
+const Seam SEAMS[] = {
+    {"Sphere", "sphere <0, 0, 0>, 1", "<5, 0, 0>"},
+    {"SphereFromAbove", "sphere <0, 0, 0>, 1", "<0, 0, 5>"},
+    {"SphereFromBelow", "sphere <0, 0, 0>, 1", "<0, 0, -5>"},
+    {"Cylinder", "cylinder <0, 0, -1>, <0, 0, 1>, 1", "<5, 0, 0>"},
+    {"Cone", "cone <0, 0, -1>, 1, <0, 0, 1>, 0.4", "<5, 0, 0>"},
+    {"Parabola", "parabola <0, 0, -1>, <0, 0, 1>, 1", "<5, 0, 0>"},
+    {"Lathe", "lathe 1, <0, 0, 1>, 4, <0.5, -1>, <1, -0.3>, <0.7, 0.5>, <0.3, 1>", "<5, 0, 0>"},
+    {"Torus", "torus 1, 0.4, <0, 0, 0>, <0, 0, 1>", "<0, 0, 5>"},
+};
+
+class SeamlessShape : public ScanConvert, public testing::WithParamInterface<Seam> {};
+
+// Lit from the eye and with no ambient light, every surface seen from outside is lit, and the inside of the far side,
+// seen through a crack, is black. Three pixels inside the outline that the ray tracer draws, the scan converter must
+// show neither that nor the background.
+TEST_P(SeamlessShape, ShowsNoCrackWhereItClosesOnItself) {
+    constexpr int INSIDE_THE_OUTLINE = 3;
+    const Seam& seam = GetParam();
+    for (const std::string steps : {"", " u_steps 20 v_steps 10", " u_steps 33 v_steps 17"}) {
+        for (const int size : {41, 40, 61}) {
+            // Two ways up, which show the seam across the picture and down it.
+            const bool on_the_axis = seam.from.starts_with("<0, 0,");
+            for (const std::string up : {on_the_axis ? "<1, 0, 0>" : "<0, 0, 1>", "<0, 1, 0>"}) {
+                const std::string scene = "viewpoint { from " + seam.from + " at <0, 0, 0> up " + up +
+                                          " angle 30 resolution " + std::to_string(size) + ", " + std::to_string(size) +
+                                          " } background <0, 0, 1> light " + seam.from + " object { " + seam.shape +
+                                          steps + " texture { surface { color <1, 0.6, 0.2> ambient 0 diffuse 1 } } }";
+                SCOPED_TRACE(scene);
+                const Image traced = render(scene);
+                const Image scanned = render(scene, "-S");
+                int cracks = 0;
+                std::string first;
+                for (int row = INSIDE_THE_OUTLINE; row < size - INSIDE_THE_OUTLINE; ++row) {
+                    for (int column = INSIDE_THE_OUTLINE; column < size - INSIDE_THE_OUTLINE; ++column) {
+                        const std::vector<Pixel> near = square_of(traced, column - INSIDE_THE_OUTLINE,
+                                                                  row - INSIDE_THE_OUTLINE, 2 * INSIDE_THE_OUTLINE + 1);
+                        if (std::ranges::count(near, BACKGROUND) > 0) continue;
+                        const int dimmest = std::ranges::min(near, {}, [](const Pixel& p) { return p[0]; })[0];
+                        const Pixel& pixel = scanned.at(column, row);
+                        if (pixel != BACKGROUND && 2 * pixel[0] >= dimmest) continue;
+                        if (cracks++ == 0) {
+                            first = "column " + std::to_string(column) + ", row " + std::to_string(row) + ": " +
+                                    testing::PrintToString(pixel) + " where the ray tracer's dimmest is " +
+                                    std::to_string(dimmest);
+                        }
+                    }
+                }
+                EXPECT_EQ(cracks, 0) << first;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScanConvert, SeamlessShape, testing::ValuesIn(SEAMS),
+                         [](const auto& test) { return test.param.name; });
+
 // ---- Every way of looking.
 
 // Different things in different colours on each axis, so that a picture turned or mirrored is seen to be.
@@ -382,15 +462,6 @@ TEST_F(ScanConvert, CountsTheObjectsAndSkipsTheGroupsOfTheHierarchy) {
     EXPECT_EQ(shadowed.status, 0);
     EXPECT_THAT(shadowed.out,
                 testing::HasSubstr(objects + "\r5" + skipped + "\r6" + skipped + "\r7" + skipped + "preprocess time"));
-}
-
-// The pixels of the square of that size whose top left corner is given.
-std::vector<Pixel> square_of(const Image& image, int column, int row, int size) {
-    std::vector<Pixel> square;
-    for (int j = row; j < row + size; ++j) {
-        for (int i = column; i < column + size; ++i) square.push_back(image.at(i, j));
-    }
-    return square;
 }
 
 // The second ball takes seconds to draw, and the frame is stopped while it is drawn.
