@@ -28,13 +28,26 @@ bool outside_clip_tree(const ClipTree* clip, const Vector& world) {
     return false;
 }
 
-// The normal is bad where those of the vertices cancel out, however long or short they are.
-Vector unit_normal(const Vector& normal, double longest_normal) {
+// The polygon's own normal, on the side that the normals of its vertices favour, or else on the eye's. A polygon
+// that has shrunk to a line or a point faces the eye.
+Vector facet_normal(std::span<const ScanVertex> vertices, const Vector& incident) {
+    const Vector& first = vertices[0].world;
+    Vector normal{}, favoured = vertices[0].normal;
+    for (size_t i = 1; i + 1 < vertices.size(); ++i) {
+        normal += cross(vertices[i].world - first, vertices[i + 1].world - first);
+    }
+    for (size_t i = 1; i < vertices.size(); ++i) favoured += vertices[i].normal;
+    const double side = dot(normal, favoured);
+    if (side < 0 || (side == 0 && dot(normal, incident) > 0)) normal = -normal;
+    const double size = length(normal);
+    return size > 0 ? normal * (1 / size) : -incident;
+}
+
+// Where the normals of the vertices cancel out, however long or short they are, the polygon's own stands in.
+Vector unit_normal(const PolygonSource& source, const Vector& normal, const Vector& incident) {
     constexpr double CANCELLED = 1e-6;
     const double size = length(normal);
-    if (size <= CANCELLED * longest_normal) {
-        fatal(stdout, "Bad normal: <%g, %g, %g> on triangle\n", normal.x, normal.y, normal.z);
-    }
+    if (size <= CANCELLED * source.longest_normal) return facet_normal(source.vertices, incident);
     return normal * (1 / size);
 }
 
@@ -55,7 +68,7 @@ void scan_pixel(const PolygonSource& source, int column, int row, const ScreenVe
     float& nearest = scan_frame.zbuffer[static_cast<size_t>(row)][static_cast<size_t>(column)];
     if (!(depth >= AT_THE_EYE && depth < nearest)) return;
 
-    const Vector color = Shade(object, {world, local, unit_normal(at.normal, source.longest_normal), incident}, {});
+    const Vector color = Shade(object, {world, local, unit_normal(source, at.normal, incident), incident}, {});
     scan_frame.sbuffer[static_cast<size_t>(row)][static_cast<size_t>(column)] = to_rgb(color);
     if (settings.display != DISPLAY_NONE) display_pixel(column, row, color);
     nearest = depth;

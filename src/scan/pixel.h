@@ -9,6 +9,7 @@ namespace vistrel {
 struct PolygonSource {
     const Object& object;
     const ClipTree* clip;
+    std::span<const ScanVertex> vertices;  // as the shape gave them, in the world
     double longest_normal;
 };
 

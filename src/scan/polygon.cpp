@@ -127,7 +127,7 @@ void render_polygon(const Object& object, std::span<const ScanVertex> vertices, 
         vertex = divide(vertex, half_size);
         if (!is_finite(vertex.screen)) return;
     }
-    poly_scan({object, clip, std::sqrt(longest_squared)}, polygon);
+    poly_scan({object, clip, vertices, std::sqrt(longest_squared)}, polygon);
 }
 
 }  // namespace vistrel

@@ -332,6 +332,27 @@ TEST_P(SeamlessShape, ShowsNoCrackWhereItClosesOnItself) {
 INSTANTIATE_TEST_SUITE_P(ScanConvert, SeamlessShape, testing::ValuesIn(SEAMS),
                          [](const auto& test) { return test.param.name; });
 
+// Cut in two, a cylinder is two flat quadrilaterals whose corners' normals point apart, and cancel out down the
+// middle. There the polygon's own normal, facing the eye and the light beside it, stands in for theirs.
+TEST_F(ScanConvert, APixelWhoseNormalsCancelOutTakesThePolygonsOwn) {
+    const Image image = render(R"(
+        viewpoint { from <0, 0, -5> at <0, 0, 0> angle 30 resolution 41, 41 }
+        background <0, 0, 1> light <0, 0, -5>
+        object { cylinder <0, -1, 0>, <0, 1, 0>, 1 u_steps 2 texture { surface { ambient 0 diffuse 1 } } }
+    )",
+                               "-S");
+    const double half_height = 5 * std::tan(std::numbers::pi / 12);
+    for (int row = 10; row <= 30; ++row) {
+        // The light is 5 units in front of the plane z = 0, and the row's sample lies this high on it.
+        const double y = (20 - row) * half_height / 20.5;
+        const int lit = static_cast<int>(256 * 5 / std::sqrt(25 + y * y));
+        EXPECT_NEAR(image.at(20, row)[0], std::min(lit, 255), 1) << row;
+        // Beside the middle the normals point across the view, and away from the light.
+        EXPECT_LT(image.at(19, row)[0], 8) << row;
+        EXPECT_LT(image.at(21, row)[0], 8) << row;
+    }
+}
+
 // ---- Every way of looking.
 
 // Different things in different colours on each axis, so that a picture turned or mirrored is seen to be.
