@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "scene/scene.h"
 
 namespace vistrel {
 namespace {
@@ -105,26 +106,17 @@ std::optional<Option> get_option(OptionScanner& scanner) {
     return std::nullopt;
 }
 
-[[noreturn]] void refuse_range(const Option& option, int low) {
-    fatal(stderr, "Option -%c %s is out of range: it must be from %d to %d\n", option.letter, option.argument.c_str(),
-          low, MAX_SHORT);
+std::string subject(const Option& option) { return std::string("Option -") + option.letter + " " + option.argument; }
+
+int whole_argument(const Option& option, Range accepted = SHORT_RANGE, Range told = SHORT_RANGE) {
+    return read_whole(option.argument, subject(option), accepted, told);
 }
 
-int whole_argument(const Option& option) {
-    const auto number = read_short(option.argument);
-    if (!number) refuse_range(option, MIN_SHORT);
-    return *number;
-}
-
-double real_argument(const Option& option) {
-    const auto number = read_real(option.argument);
-    if (!number) fatal(stderr, "Option -%c %s is not a number\n", option.letter, option.argument.c_str());
-    return *number;
-}
+double real_argument(const Option& option) { return read_real(option.argument, subject(option)); }
 
 void set_size(const Option& option, int& size, bool& given) {
-    size = read_short(option.argument).value_or(0);
-    if (size < 1 && size != SIZE_FROM_FILE) refuse_range(option, 1);
+    size = whole_argument(option, SHORT_RANGE, POSITIVE_SHORT);
+    if (!POSITIVE_SHORT.holds(size) && size != SIZE_FROM_FILE) refuse_number(subject(option), size, POSITIVE_SHORT);
     given = true;
 }
 
@@ -186,9 +178,9 @@ void apply_option(const Option& option) {
         case 'b': set_pixel_flush(whole_argument(option)); break;
         case 'd': set_dithering(option, settings.dither_objects, settings.dither_objects_scale); break;
         case 'D': set_dithering(option, settings.dither_rays, settings.dither_rays_scale); break;
-        case 'M': set_max_primitives(whole_argument(option)); break;
+        case 'M': set_max_primitives(whole_argument(option, INT_RANGE, PRIMITIVE_CAPACITY)); break;
         case 'o': set_output_name(option.argument); break;
-        case 'p': set_pixel_size(whole_argument(option)); break;
+        case 'p': set_pixel_size(whole_argument(option, EVERY_NUMBER)); break;
         case 'q': set_shade_flags(whole_argument(option)); break;
         case 'Q': settings.abort_test = true; break;
         case 'R': settings.resume = true; break;

@@ -1,5 +1,6 @@
 #include "core/errors.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdlib>
 
@@ -10,6 +11,13 @@ void print(std::FILE* stream, const char* format, std::va_list arguments) {
     // Keeps the two streams in order when they go to one place.
     if (stream == stderr) std::fflush(stdout);
     std::vfprintf(stream, format, arguments);
+}
+
+std::string number_refusal(const std::string& subject, double number, Range range) {
+    if (std::isnan(number)) return subject + " is not a number";
+    char limits[80];
+    std::snprintf(limits, sizeof limits, " is out of range: it must be from %.15g to %.15g", range.low, range.high);
+    return subject + limits;
 }
 
 }  // namespace
@@ -45,6 +53,17 @@ void report_parse_error(const char* format, ...) {
     print(stderr, format, arguments);
     va_end(arguments);
     fatal(ExitStatus::BadInput, stderr, "\n");
+}
+
+void refuse_number(const std::string& subject, double number, Range range) {
+    fatal(stderr, "%s\n", number_refusal(subject, number, range).c_str());
+}
+
+void report_bad_number(double number, Range range) {
+    // The sign of a NaN means nothing to the reader of a scene.
+    char written[32];
+    std::snprintf(written, sizeof written, "Number %g", std::isnan(number) ? std::abs(number) : number);
+    report_parse_error("%s", number_refusal(written, number, range).c_str());
 }
 
 }  // namespace vistrel

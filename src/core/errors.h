@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/numbers.h"
+
 namespace vistrel {
 
 enum class ExitStatus { Success = 0, Failure = 1, BadInput = 255 };
@@ -24,5 +26,13 @@ inline SourcePosition source_position;
 
 // Names the file and line being read, adds a line end, and ends the program with `ExitStatus::BadInput`.
 [[noreturn, gnu::format(printf, 1, 2)]] void report_parse_error(const char* format, ...);
+
+// Every refusal of a number says one of two things: that a NaN, of either sign, is not a number, or that another
+// number must lie in the range of the setting it is for. This one names the number by `subject`, which gives it as
+// it was written and where, and ends the program on standard error with `ExitStatus::Failure`.
+[[noreturn]] void refuse_number(const std::string& subject, double number, Range range);
+
+// The same for a number in the scene, as a scene error.
+[[noreturn]] void report_bad_number(double number, Range range);
 
 }  // namespace vistrel

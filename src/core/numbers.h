@@ -17,6 +17,19 @@ inline constexpr double INFINITE = std::numeric_limits<double>::infinity();
 inline constexpr int MIN_SHORT = std::numeric_limits<int16_t>::min();
 inline constexpr int MAX_SHORT = std::numeric_limits<int16_t>::max();
 
+// The numbers that a setting takes, both ends included. No range holds a NaN.
+struct Range {
+    double low;
+    double high;
+
+    constexpr bool holds(double x) const { return low <= x && x <= high; }
+};
+
+inline constexpr Range SHORT_RANGE{MIN_SHORT, MAX_SHORT};
+inline constexpr Range POSITIVE_SHORT{1, MAX_SHORT};
+inline constexpr Range INT_RANGE{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+inline constexpr Range EVERY_NUMBER{-INFINITE, INFINITE};
+
 constexpr double square(double x) { return x * x; }
 
 // Truncates toward zero and stops at the ends of the range. A NaN becomes `low`.

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/numbers.h"
+#include "core/errors.h"
 
 namespace vistrel {
 
@@ -15,14 +15,17 @@ std::string lower_case(std::string_view text) {
     return lowered;
 }
 
-std::optional<int> read_short(const std::string& text) {
-    if (!read_real(text)) return std::nullopt;
-    return truncate_within(static_cast<double>(std::strtol(text.c_str(), nullptr, 10)), MIN_SHORT, MAX_SHORT);
+int read_whole(const std::string& text, const std::string& subject, Range accepted, Range told) {
+    read_real(text, subject);
+    // Beyond a long, the number stops at its largest.
+    const auto number = static_cast<double>(std::strtol(text.c_str(), nullptr, 10));
+    if (!accepted.holds(number)) refuse_number(subject, number, told);
+    return truncate_clamped(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
-std::optional<double> read_real(const std::string& text) {
+double read_real(const std::string& text, const std::string& subject) {
     const double number = std::strtod(text.c_str(), nullptr);
-    if (std::isnan(number)) return std::nullopt;
+    if (std::isnan(number)) refuse_number(subject, number, EVERY_NUMBER);
     return number;
 }
 

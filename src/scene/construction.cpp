@@ -64,7 +64,7 @@ double evaluate_number(const ExprNode& expression) {
 
 int truncate_number(double number) {
     const auto whole = truncate_within(number, MIN_SHORT, MAX_SHORT);
-    if (!whole) report_parse_error("Number %g is out of range: it must be from %d to %d", number, MIN_SHORT, MAX_SHORT);
+    if (!whole) report_bad_number(number, SHORT_RANGE);
     return *whole;
 }
 

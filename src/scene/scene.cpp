@@ -12,14 +12,10 @@
 namespace vistrel {
 namespace {
 
-constexpr int MAX_PRIMITIVES = 16383;
-constexpr int MAX_LIGHTS = 448;
-constexpr int MAX_SLABS = 2730;
-constexpr int MAX_QUEUE_SIZE = 5461;
-
-size_t check_capacity(const char* key, int capacity, int limit) {
-    if (capacity < 0 || capacity > limit) {
-        fatal(stderr, "%s %d is out of range: it must be from 1 to %d\n", key, capacity, limit);
+// An empty table passes here, and then cannot be made.
+size_t check_capacity(const char* key, int capacity, Range table) {
+    if (capacity < 0 || capacity > table.high) {
+        refuse_number(std::string(key) + " " + std::to_string(capacity), capacity, table);
     }
     return static_cast<size_t>(capacity);
 }
@@ -35,11 +31,12 @@ void allocate_table(std::vector<Entry>& table, size_t capacity, const char* name
 }  // namespace
 
 void allocate_scene_arrays() {
-    allocate_table(world.objects, check_capacity("max_primitives", settings.max_primitives, MAX_PRIMITIVES), "objects");
-    allocate_table(world.lights, check_capacity("max_lights", settings.max_lights, MAX_LIGHTS), "lights");
-    allocate_table(world.slab_normals, check_capacity("max_slab_count", settings.max_slab_count, MAX_SLABS),
+    allocate_table(world.objects, check_capacity("max_primitives", settings.max_primitives, PRIMITIVE_CAPACITY),
+                   "objects");
+    allocate_table(world.lights, check_capacity("max_lights", settings.max_lights, LIGHT_CAPACITY), "lights");
+    allocate_table(world.slab_normals, check_capacity("max_slab_count", settings.max_slab_count, SLAB_CAPACITY),
                    "bounding slabs");
-    check_capacity("max_queue_size", settings.max_queue_size, MAX_QUEUE_SIZE);
+    check_capacity("max_queue_size", settings.max_queue_size, QUEUE_CAPACITY);
     allocate_walk_space();
     allocate_symbol_table();
     light_arrives = [](const Ray& ray, double tmin, double tmax) {

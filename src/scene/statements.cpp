@@ -1,5 +1,6 @@
 #include "scene/statements.h"
 
+#include <cmath>
 #include <utility>
 
 #include "expr/eval.h"
@@ -33,6 +34,7 @@ void set_background(Expr expression) {
 }
 
 void set_max_trace_depth(double depth) {
+    if (std::isnan(depth)) report_bad_number(depth, {1, MAX_TRACE_DEPTH});
     const auto level = truncate_within(depth, 0, MAX_TRACE_DEPTH);
     if (level < 1) report_parse_error("maxlevel must be between 1 and %d", MAX_TRACE_DEPTH);
     settings.max_level = *level;

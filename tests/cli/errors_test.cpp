@@ -89,13 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"-x 70000", FATAL, "", "Option -x 70000 is out of range: it must be from 1 to 32767\n"},
         Case{"-y 65538", FATAL, "", "Option -y 65538 is out of range: it must be from 1 to 32767\n"},
         Case{"-x 0", FATAL, "", "Option -x 0 is out of range: it must be from 1 to 32767\n"},
-        Case{"-y nan", FATAL, "", "Option -y nan is out of range: it must be from 1 to 32767\n"},
         Case{"-b 99999", FATAL, "", "Option -b 99999 is out of range: it must be from -32768 to 32767\n"},
         Case{"-t -40000", FATAL, "", "Option -t -40000 is out of range: it must be from -32768 to 32767\n"},
-        Case{"-M 70000", FATAL, "", "Option -M 70000 is out of range: it must be from -32768 to 32767\n"},
+        Case{"-s 70000", FATAL, "", "Option -s 70000 is out of range: it must be from -32768 to 32767\n"},
+        Case{"-q 70000", FATAL, "", "Option -q 70000 is out of range: it must be from -32768 to 32767\n"},
+        // A count is told the limit of its table, however large it is.
+        Case{"-M 20000", FATAL, "", "max_primitives 20000 is out of range: it must be from 1 to 16383\n"},
+        Case{"-M 70000", FATAL, "", "max_primitives 70000 is out of range: it must be from 1 to 16383\n"},
+        Case{"-M 99999999999", FATAL, "", "Option -M 99999999999 is out of range: it must be from 1 to 16383\n"},
+        Case{"-p 70000", FATAL, "", "Pixel size must be 16, 24, or 32 bits\n"},
+        // A NaN is not a number, whatever its sign and whatever the option wants.
+        Case{"-y nan", FATAL, "", "Option -y nan is not a number\n"},
+        Case{"-s nan", FATAL, "", "Option -s nan is not a number\n"},
+        Case{"-M -nan", FATAL, "", "Option -M -nan is not a number\n"},
+        Case{"-p NAN", FATAL, "", "Option -p NAN is not a number\n"},
         Case{"-T nan", FATAL, "", "Option -T nan is not a number\n"},
         Case{"-D NaN", FATAL, "", "Option -D NaN is not a number\n"},
-        Case{"-d nan", FATAL, "", "Option -d nan is not a number\n"},
+        Case{"-d -nan", FATAL, "", "Option -d -nan is not a number\n"},
         // -1 by -1 means the size of a file being resumed; there is none.
         Case{"-x -1 -y -1", FATAL, "", "Image size -1x-1 is out of range: each must be from 1 to 32767\n"},
         Case{"-x -1 -y -1 -R", FATAL, "", "Image size -1x-1 is out of range: each must be from 1 to 32767\n"},
@@ -126,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(MendedOrPassedOver, Options,
                                          Case{"- -k", 0, "", ""},
                                          // An argument may begin with a minus sign.
                                          Case{"-o -k", 0, "", ""}, Case{"-x -1 -x3", 0, "", ""},
-                                         Case{"-o " + std::string(127, 'n'), 0, "", ""}));
+                                         Case{"-o " + std::string(127, 'n'), 0, "", ""},
+                                         // A table judges the count in force when it is made.
+                                         Case{"-M 70000 -M 3", 0, "", ""}));
 
 TEST_F(Workspace, WithoutASceneTheUsageIsShown) {
     EXPECT_EQ(shell("exec vistrel"), (Outcome{255, BANNER + USAGE, ""}));
@@ -184,12 +196,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"maxlights 0\n", FATAL, "", bad_value("maxlights", 1)},
         Case{"maxqueuesize 0\n", FATAL, "", bad_value("maxqueuesize", 1)},
         Case{"maxslabcount -1\n", FATAL, "", bad_value("maxslabcount", 1)},
-        // Numbers that do not fit 16 bits, and NaNs, are refused instead of wrapping.
-        Case{"max_lights 65541\n", FATAL, "", bad_value("max_lights", 1)},
-        Case{"max_level 65600\n", FATAL, "", bad_value("max_level", 1)},
-        Case{"alias_threshold nan\n", FATAL, "", bad_value("alias_threshold", 1)},
-        // Capacities that are too large for a table, or that leave it empty.
+        // Numbers that do not fit their settings, and NaNs, are refused in the words that the options use.
+        Case{"max_level 65600\n", FATAL, "",
+             "max_level 65600 at line 1 of vistrel.ini is out of range: it must be from 1 to 32767\n"},
+        Case{"\nMaxSamples -40000\n", FATAL, "",
+             "maxsamples -40000 at line 2 of vistrel.ini is out of range: it must be from 1 to 32767\n"},
+        Case{"shade_flags 99999\n", FATAL, "",
+             "shade_flags 99999 at line 1 of vistrel.ini is out of range: it must be from -32768 to 32767\n"},
+        Case{"pixel_size 65552\n", FATAL, "", "Pixel size must be 16, 24, or 32 bits\n" + bad_value("pixel_size", 1)},
+        Case{"alias_threshold NaN\n", FATAL, "", "alias_threshold nan at line 1 of vistrel.ini is not a number\n"},
+        Case{"shadow_tolerance -nan\n", FATAL, "", "shadow_tolerance -nan at line 1 of vistrel.ini is not a number\n"},
+        Case{"max_level nan\n", FATAL, "", "max_level nan at line 1 of vistrel.ini is not a number\n"},
+        Case{"max_lights nan\n", FATAL, "", "max_lights nan at line 1 of vistrel.ini is not a number\n"},
+        Case{"pixel_size nan\n", FATAL, "", "pixel_size nan at line 1 of vistrel.ini is not a number\n"},
+        // Capacities that are too large for a table, or that leave it empty, however large they are.
         Case{"max_prims 16384\n", FATAL, "", "max_primitives 16384 is out of range: it must be from 1 to 16383\n"},
+        Case{"max_lights 65541\n", FATAL, "", "max_lights 65541 is out of range: it must be from 1 to 448\n"},
+        Case{"max_queue_size 99999999999\n", FATAL, "",
+             "max_queue_size 99999999999 at line 1 of vistrel.ini is out of range: it must be from 1 to 5461\n"},
         Case{"max_prims -5\n", FATAL, "", "max_primitives -5 is out of range: it must be from 1 to 16383\n"},
         Case{"max_lights 449\n", FATAL, "", "max_lights 449 is out of range: it must be from 1 to 448\n"},
         Case{"max_slab_count 2731\n", FATAL, "", "max_slab_count 2731 is out of range: it must be from 1 to 2730\n"},
@@ -205,6 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"RENDERER Scan_Convert\nPixel_Encoding RLE\nabort_test OFF\n", 0, "", ""},
                     Case{"max_level 99\n", 0, "", "Maxlevel must be less than 64\n"},
                     Case{"max_prims -5 and more words\nmax_prims 3\n", 0, "", ""},
+                    Case{"max_lights 70000\nmax_lights 3\n", 0, "", ""},
                     // A long line is one line, however long its comment.
                     Case{"// " + repeat("a long comment ", 10) + "max_level 0\nmax_level 3\n", 0, "", ""},
                     Case{"// " + repeat("a long comment ", 10) + "\nmax_level 0\n", FATAL, "",

@@ -101,8 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         error(repeat("bounding_slab <1, 0, 0>\n", 6) + "bounding_slab <1, 0, 0>", 7,
               "Too many bounding slabs: max_slab_count is 6"),
         Case{"bounding_slab <0, 0, 0>", 0, "Bad length: 0 in VecNormalize\n", ""},
-        // Whole numbers must fit in 16 bits.
+        // Whole numbers must fit in 16 bits, and a NaN is not a number, whatever its sign.
         error(ball("1 u_steps 40000"), 1, "Number 40000 is out of range: it must be from -32768 to 32767"),
+        error(ball("1 u_steps 0 / 0"), 1, "Number nan is not a number"),
+        error(ball("1 u_steps -(0 / 0)"), 1, "Number nan is not a number"),
+        error("viewpoint { max_trace_depth sqrt(-1) }", 1, "Number nan is not a number"),
         error("total_frames 65536", 1, "Number 65536 is out of range: it must be from -32768 to 32767"),
         Case{"viewpoint { resolution 70000, 2 }", SCENE_ERROR, "",
              scene_error(1, "Number 70000 is out of range: it must be from -32768 to 32767"), ""},
