@@ -1,4 +1,6 @@
 // Marble, wood, bumps and ripples: position, plus turbulence, through a wave, into a colour map.
+#include <cmath>
+
 #include "core/allocate.h"
 #include "core/errors.h"
 #include "core/numbers.h"
@@ -38,20 +40,27 @@ double number_item(const Expr& item, double absent, const char* complaint) {
 }
 
 // The range is tested before the fraction is dropped.
-int whole_item(const Expr& item, double absent, double low, double high, const char* complaint) {
+double truncated_item(const Expr& item, double absent, Range range, const char* complaint) {
     const double number = number_item(item, absent, complaint);
-    if (!(low <= number && number <= high)) report_parse_error("%s", complaint);
-    return truncate_clamped(number, MIN_SHORT, MAX_SHORT);
+    if (!range.holds(number)) report_parse_error("%s", complaint);
+    return std::trunc(number);
+}
+
+int whole_item(const Expr& item, double absent, Range range, const char* complaint) {
+    return truncate_clamped(truncated_item(item, absent, range, complaint), MIN_SHORT, MAX_SHORT);
 }
 
 template <typename Choice>
 Choice choice_item(const Expr& item, Choice last, const char* complaint) {
-    return static_cast<Choice>(whole_item(item, 0, 0, last, complaint));
+    return static_cast<Choice>(whole_item(item, 0, {0, static_cast<double>(last)}, complaint));
 }
 
 // The items are taken in the order in which their faults are to be reported.
 NoiseData generate_noise_surface(SurfaceSpec spec) {
-    constexpr double ABOVE_ZERO = std::numeric_limits<double>::denorm_min();
+    // A frequency must be above 0; a phase and a bump scale may be any finite number.
+    constexpr double LARGEST = std::numeric_limits<double>::max();
+    constexpr Range FINITE{-LARGEST, LARGEST};
+    constexpr Range POSITIVE{std::numeric_limits<double>::denorm_min(), LARGEST};
     NoiseData data{};
     Surface& surface = data.surface;
     data.color = color_item(nullptr, spec.color, splat(1), "Bad vector in generate_surface\n");
@@ -61,12 +70,10 @@ NoiseData generate_noise_surface(SurfaceSpec spec) {
     data.lookup_fn = choice_item(spec.lookup_fn, SINE, "Bad lookup function generate_noise_surface\n");
     data.normal_fn = choice_item(spec.normal, DENTS, "Bad normal modifier function generate_noise_surface\n");
     data.octaves =
-        octave_count(whole_item(spec.octaves, 1, 1, MAX_SHORT, "Bad Octaves value in generate_noise_surface\n"));
-    data.frequency =
-        whole_item(spec.frequency, 1, ABOVE_ZERO, MAX_SHORT, "Bad Frequency value in generate_noise_surface\n");
-    data.phase = whole_item(spec.phase, 0, MIN_SHORT, MAX_SHORT, "Bad Phase value in generate_noise_surface\n");
-    data.bump_scale =
-        whole_item(spec.bump_scale, 1, MIN_SHORT, MAX_SHORT, "Bad Bump_scale value in generate_noise_surface\n");
+        octave_count(whole_item(spec.octaves, 1, POSITIVE_SHORT, "Bad Octaves value in generate_noise_surface\n"));
+    data.frequency = truncated_item(spec.frequency, 1, POSITIVE, "Bad Frequency value in generate_noise_surface\n");
+    data.phase = truncated_item(spec.phase, 0, FINITE, "Bad Phase value in generate_noise_surface\n");
+    data.bump_scale = truncated_item(spec.bump_scale, 1, FINITE, "Bad Bump_scale value in generate_noise_surface\n");
     data.position_fn =
         choice_item(spec.position_fn, WRAPPED_XYZ, "Bad position modifier function in generate_noise_surface\n");
     surface.reflection = number_item(spec.reflection.scale, 0, "Bad Kr scale in generate_noise_surface\n");

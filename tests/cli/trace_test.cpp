@@ -441,6 +441,16 @@ TEST_F(Traced, TellsWhatWentWrongOnTheRightStream) {
          "vistrel: error at line 1 of file scene.vis\nvistrel: Bad Octaves value in generate_noise_surface\n\n"},
         {"", "object { sphere <0, 0, 3>, 1 texture { noise surface { lookup_fn 3.5 } } }", 255, "",
          "vistrel: error at line 1 of file scene.vis\nvistrel: Bad lookup function generate_noise_surface\n\n"},
+        // Frequencies, phases and bump scales may be as large as a scene likes, but not infinite.
+        {"",
+         "object { sphere <0, 0, 3>, 1 texture { noise surface { normal 2 frequency 40000 phase 70000 "
+         "bump_scale -50000 } } }",
+         0, "", ""},
+        {"",
+         "object { sphere <0, 0, 3>, 1 texture { noise surface { normal 3 frequency 40000 bump_scale 1000000000 } } }",
+         0, "", ""},
+        {"", "object { sphere <0, 0, 3>, 1 texture { noise surface { phase 1 / 0 } } }", 255, "",
+         "vistrel: error at line 1 of file scene.vis\nvistrel: Bad Phase value in generate_noise_surface\n\n"},
     };
     for (const auto& [ini, scene, status, out, err] : cases) {
         write("vistrel.ini", ini);

@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "core/numbers.h"
+#include "expr/noise.h"
 #include "support/fatal.h"
 #include "support/vectors.h"
 #include "trace/textures.h"
@@ -241,6 +242,19 @@ TEST(NoiseTexture, BendsTheNormalOnlyWhenAskedTo) {
         EXPECT_NEAR(length(bent), 1, 1e-12);
         EXPECT_GT(length(bent - Vector{0, 1, 0}), 1e-3) << modifier;
     }
+}
+
+// Each loses its fraction, and none is held to 16 bits.
+TEST(NoiseTexture, RipplesWithWholeNumbersOfAnySize) {
+    SurfaceSpec spec = ramp({});
+    spec.normal = number(2);
+    spec.frequency = number(40000.9);
+    spec.phase = number(-70000.5);
+    spec.bump_scale = number(50000.7);
+    const Vector point{0.3, 0.1, 0.7};
+    SurfacePoint at = point_at(point, {0, 3, 0});
+    eval_texture(make_noise_texture(std::move(spec)), at);
+    EXPECT_THAT(at.normal, IsNear(apply_ripples(point, {0, 3, 0}, 40000, -70000, 50000)));
 }
 
 }  // namespace
