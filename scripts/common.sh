@@ -22,13 +22,13 @@ install_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -qq -y --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-# build FOLDER TARGET [CMAKE-OPTION...]
+# build FOLDER TARGET [CMAKE-OPTION...]: shows what it compiles, and nothing when all is up to date.
 build() {
     local folder=$1 target=$2
     shift 2
     echo "Building $target in $folder/"
     cmake -S . -B "$folder" "$@" >/dev/null
-    cmake --build "$folder" --target "$target" --parallel "$(nproc)" >/dev/null
+    cmake --build "$folder" --target "$target" --parallel "$(nproc)" | sed -u '/Built target/d'
 }
 
 run_tests() {
