@@ -44,9 +44,15 @@ struct RootSearch {
     const Ray& ray;
     const ExprNode& expression;
     HitList& hits;
+    double start;
     int splits_left = split_allowance(expression);
 
     Sample sample(double t) const { return {t, evaluate(expression, ray.at(t))}; }
+
+    // Nothing comes before the first range, so a zero at its start is a crossing, whichever way the value goes on.
+    bool is_crossing(const Sample& a, const Sample& b) const {
+        return changes_sign(a, b) || (a.t == start && a.value == 0 && b.value > 0);
+    }
 
     Sample Regula_Falsa(Sample a, Sample b) const;
     void search(const Sample& a, const Sample& b, const Enclosure& f);
@@ -79,7 +85,7 @@ void RootSearch::search(const Sample& a, const Sample& b) {
 
 // A range that cannot be split any further still gives up a root when its ends differ in sign.
 void RootSearch::search(const Sample& a, const Sample& b, const Enclosure& f) {
-    const bool crosses = changes_sign(a, b);
+    const bool crosses = is_crossing(a, b);
     if (!crosses && !may_dip_to_zero(a, b, f)) return;
 
     const bool continuous = f.slope.is_bounded();
@@ -110,7 +116,7 @@ bool solve_function_interval(const Object& object, const Ray& ray, const ExprNod
     if (!f || !f->value.contains(0)) return false;
 
     const size_t former_count = hits.count;
-    RootSearch roots{object, ray, expression, hits};
+    RootSearch roots{object, ray, expression, hits, range.low};
     const Sample first = roots.sample(range.low);
     roots.search(first, roots.sample(range.high), *f);
     return hits.count > former_count;

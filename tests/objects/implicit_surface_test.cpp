@@ -124,6 +124,14 @@ TEST(FunctionSurface, IsSoughtOnlyWithinItsRange) {
     EXPECT_THAT(crossings(*object, {{-9, 0, 0}, {1, 0, 0}}), AreAt({3, 11}));
 }
 
+// Without bounds the search starts at 0.01, where x is exactly -4.99 along the ray.
+TEST(FunctionSurface, HasARootAtTheVeryStartOfItsRange) {
+    for (const Formula& plane : {x + 4.99, -4.99 - x}) {
+        EXPECT_THAT(crossings(*function(plane), ALONG_X), AreAt({0.01}));
+        EXPECT_THAT(crossings(*function(plane * (x - 1)), ALONG_X), AreAt({0.01, 6}));
+    }
+}
+
 TEST(FunctionSurface, StaysInItsBoxWhenTurned) {
     const ObjectPtr floor = function(y, box_around({}, 1));
     floor->transform = std::make_unique<Transform>(make_rotate_transform({0, PI / 4, 0}));
