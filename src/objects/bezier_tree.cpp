@@ -9,9 +9,6 @@ namespace {
 constexpr int MAX_PIECES = 1 << 20;
 constexpr int MAX_HALVINGS = 40;
 
-// Halving in one direction alone makes strips whose spheres overlap, and a ray has to try them all.
-constexpr int MAX_ONE_WAY_HALVINGS = 8;
-
 // The child of a node that is at `position` along the axis, and at `row` along the other. A leaf is its own child.
 size_t child_at(const BezierTree& tree, size_t index, size_t axis, size_t position, size_t row) {
     const BezierNode& node = tree[index];
@@ -51,12 +48,11 @@ struct TreeBuilder {
     size_t pieces = 1;
 
     void check_size(int depth) const {
-        const int both_ways = std::max(0, std::min(u_limit, v_limit));
-        if (pieces <= MAX_PIECES && depth <= MAX_HALVINGS && depth - both_ways <= MAX_ONE_WAY_HALVINGS) return;
+        if (pieces <= MAX_PIECES && depth <= MAX_HALVINGS) return;
         report_parse_error(
-            "Bezier patch cut too finely: it may have %d pieces, each halved %d times, %d of them in u or v alone; "
-            "lower the limits or raise the flatness",
-            MAX_PIECES, MAX_HALVINGS, MAX_ONE_WAY_HALVINGS);
+            "Bezier patch cut too finely: it may have %d pieces, each halved %d times; lower the limits or raise the "
+            "flatness",
+            MAX_PIECES, MAX_HALVINGS);
     }
 
     void subdivide(size_t index, const BezierNet& net, int depth) {

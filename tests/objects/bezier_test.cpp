@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(, Bezier, testing::Values(1, 2));
 TEST_P(Bezier, WithoutFlatnessIsCutEvenlyToTheLimits) {
     Dice dice;
     for (const Net& net : {wavy_net(), pointed_net()}) {
-        for (const auto& [u_limit, v_limit] : {std::pair{0, 0}, {2, 0}, {1, 3}, {3, 3}}) {
+        for (const auto& [u_limit, v_limit] : {std::pair{0, 0}, {2, 0}, {1, 3}, {3, 3}, {9, 0}, {0, 12}}) {
             const Object object = patch(GetParam(), 0, u_limit, v_limit, net);
             const std::vector<Triangle> triangles = even_triangles(net, u_limit, v_limit);
             for (int i = 0; i < 500; ++i) {
@@ -141,7 +141,7 @@ TEST(BezierErrors, AreFatal) {
     EXPECT_EXIT(patch(1, 0, 1, 1, Net(15)), ExitedWithCode(1),
                 "Must be 16 points on a Bezier patch, there are only: 15");
     EXPECT_EXIT(patch(1, 0, 1, 1, scaled(wavy_net(), NAN)), ExitedWithCode(255), "finite distance apart");
-    for (const auto& limits : {std::pair{11, 11}, {32767, 32767}, {0, 12}}) {
+    for (const auto& limits : {std::pair{11, 11}, {32767, 32767}, {0, 21}}) {
         EXPECT_EXIT(patch(2, 0, limits.first, limits.second, wavy_net()), ExitedWithCode(255), "cut too finely");
     }
     const Object unknown = patch(3, 0, 1, 1, wavy_net());
