@@ -46,15 +46,19 @@ struct Search {
     }
 }
 
+// A reciprocal of exactly this marks a ray parallel to the slab, which then bounds nothing along it.
+constexpr double PARALLEL_RECIPROCAL = 1e6;
+
 std::span<const SlabCrossing> find_crossings(const Ray& ray) {
     auto next = crossing_space.begin();
     for (size_t slab = 0; slab < world.hierarchy.slab_count; ++slab) {
         const Vector& normal = world.slab_normals[slab];
         const double rate = dot(ray.direction, normal);
-        if (rate == 0) continue;
+        const double reciprocal = rate == 0 ? PARALLEL_RECIPROCAL : 1 / rate;
+        if (reciprocal == PARALLEL_RECIPROCAL) continue;
         const size_t low = 2 * slab;
         const size_t high = low + 1;
-        *next++ = {rate < 0 ? high : low, rate < 0 ? low : high, dot(ray.origin, normal), 1 / rate};
+        *next++ = {rate < 0 ? high : low, rate < 0 ? low : high, dot(ray.origin, normal), reciprocal};
     }
     return {crossing_space.begin(), next};
 }

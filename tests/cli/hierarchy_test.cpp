@@ -61,5 +61,21 @@ TEST_F(Hierarchy, TheQueueHoldsOneEntryLessThanItsRoom) {
                                      " too small\nSet 'max_queue_size' in VISTREL.INI to correct\n");
 }
 
+// The ray through the middle of the picture runs along z; with this up, each of the others leans along x too. The first
+// normal leans from x just so far that the middle ray's rate along it has the reciprocal 1e6, the mark of a slab that
+// is parallel to the ray, so it culls no more than the slab along x does.
+TEST_F(Hierarchy, ASlabWhoseReciprocalIsTheParallelMarkCullsNothing) {
+    const std::string spheres =
+        "viewpoint { from <0, 0, -5> at <0, 0, 0> up <1, 1, 0> resolution 2, 2 }\n"
+        "object { sphere <-3, 0, 0>, 1 }\nobject { sphere <0, 0, 0>, 1 }\nobject { sphere <3, 0, 0>, 1 }\n";
+    const auto queue_counts = [&](const std::string& normal) {
+        const Outcome outcome = run("bounding_slab " + normal + "\n" + spheres, "-t 1");
+        const size_t from = outcome.out.find("number of queue inserts");
+        EXPECT_NE(from, std::string::npos) << outcome;
+        return outcome.out.substr(from, outcome.out.find("Remaining memory") - from);
+    };
+    EXPECT_EQ(queue_counts("<1, 0, 0.0000010000000000004999>"), queue_counts("<1, 0, 0>"));
+}
+
 }  // namespace
 }  // namespace vistrel
