@@ -23,11 +23,14 @@ inline constexpr BoundingBox UNBOUNDED{splat(-500000), splat(1000000)};
 // What is left of two boxes that do not meet.
 inline constexpr BoundingBox EMPTY_BOX{splat(-1e6), splat(0)};
 
+// A point or a box with a NaN in it could be anywhere, so the functions below make UNBOUNDED of it: every ray is then
+// offered to the shape, which decides, as it does in a scene without bounding slabs.
+
 // Any two opposite corners.
-constexpr BoundingBox box_between(const Vector& a, const Vector& b) { return {min(a, b), max(a, b) - min(a, b)}; }
+BoundingBox box_between(const Vector& a, const Vector& b);
 
 // A cube that holds the sphere; the radius may be negative.
-constexpr BoundingBox box_around(const Vector& center, double radius) {
+inline BoundingBox box_around(const Vector& center, double radius) {
     return box_between(center - splat(radius), center + splat(radius));
 }
 

@@ -109,6 +109,19 @@ TEST_F(TwoRoads, SlabsHideNothing) {
     picture(many);
 }
 
+// A box made from a NaN could be anywhere, so it is unbounded, and the shape decides as it does without slabs. Under
+// -q 31 the scan converter traces shadows through the slabs too.
+TEST_F(TwoRoads, SlabsHideNothingOfAShapeWithANaN) {
+    const std::string scene = stage() + R"(
+        object { disc <0, -0.5, 0>, <0, 1, 0>, 4 matt }
+        object { polygon 4, <-1, 1, -1>, <0, 1, -1>, <0, 1, 0>, <0 / 0, 1, 1> matt }
+        object { height_fn 5, 5, 0, 1.5, -1, 0.5, 0 / 0 matt }
+    )";
+    for (const std::string options : {"", "-S -q 31"}) {
+        EXPECT_EQ(render(SLABS + scene, options), render(scene, options)) << options;
+    }
+}
+
 // Scenes of every kind of shape, alone and in CSG, each turned, moved and perhaps mirrored at random.
 class RandomScene {
 public:
