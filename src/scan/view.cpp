@@ -7,8 +7,8 @@ namespace vistrel {
 
 Transform make_view_transform(const Viewpoint& view) {
     if (view.from == view.at) fatal(stdout, "Eye position is same as point of interest\n");
+    check_view(view, true);
     const double half_height = view.distance * std::tan(view.angle);
-    if (half_height == 0) fatal(stderr, "The view has no height: its angle and its distance must not be 0\n");
 
     const auto [right, up, forward] = view_axes(view);
     const double scale_y = view.yres / (2 * half_height);

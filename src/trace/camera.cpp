@@ -1,8 +1,19 @@
 #include "trace/camera.h"
 
+#include "core/errors.h"
 #include "core/random.h"
 
 namespace vistrel {
+
+void check_view(const Viewpoint& view, bool needs_height) {
+    if (!is_finite(view.from) || !is_finite(view.at) || !is_finite(view.up) || !std::isfinite(view.aspect)) {
+        fatal(stderr, "The view is undefined: its from, at, up and aspect must be finite numbers\n");
+    }
+    const double half_height = view.distance * std::tan(view.angle);
+    if (std::isnan(half_height) || (needs_height && half_height == 0)) {
+        fatal(stderr, "The view has no height: its angle and its distance must not be 0\n");
+    }
+}
 
 ViewAxes view_axes(const Viewpoint& view) {
     const Vector forward = normalized(view.at - view.from);

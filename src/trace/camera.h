@@ -12,6 +12,10 @@ struct ViewAxes {
 
 ViewAxes view_axes(const Viewpoint& view);
 
+// Ends the run on a view of which there is no picture. The ray tracer has one of angle 0, where every ray goes
+// through the middle, but scan conversion divides by the height of the view.
+void check_view(const Viewpoint& view, bool needs_height);
+
 // The picture lies at distance 1 from the eye, and spans the two screen vectors either way from its centre.
 struct Camera {
     Vector eye;

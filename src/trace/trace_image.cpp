@@ -162,6 +162,7 @@ void trace_frame(OutputImage& image) {
 }  // namespace
 
 void raytrace_image(const std::string& name) {
+    check_view(viewpoint, false);
     OutputImage image = open_output_image(name, settings.resume);
     if (image.resumed_pixels < long{image.width} * image.height) trace_frame(image);
     close_output_image(std::move(image));

@@ -444,10 +444,31 @@ TEST_F(ScanConvert, WritesTheRowsInTheOrderAskedFor) {
     }
 }
 
-TEST_F(ScanConvert, RefusesAViewWithoutHeight) {
-    const auto [status, out, err] = run("viewpoint { angle 0 } object { sphere <0, 0, 0>, 1 }", "-S");
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(out + err, BANNER + "The view has no height: its angle and its distance must not be 0\n");
+// Neither renderer has a picture of a view that is not a number, and both refuse it before they write. The ray
+// tracer has one of angle 0, where every ray goes through the middle.
+TEST_F(ScanConvert, RefusesAViewWithoutAPicture) {
+    const std::string no_height = "The view has no height: its angle and its distance must not be 0\n";
+    const std::string undefined = "The view is undefined: its from, at, up and aspect must be finite numbers\n";
+    const struct {
+        std::string view, options;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"angle 0", "-S", 1, no_height},
+        {"angle 0", "", 0, ""},
+        {"angle (0 / 0)", "-S", 1, no_height},
+        {"angle (0 / 0)", "", 1, no_height},
+        {"from <0, 0 / 0, -5>", "-S", 1, undefined},
+        {"at <0 / 0, 0, 0>", "", 1, undefined},
+        {"up <0, 0, 0 / 0>", "-S", 1, undefined},
+        {"aspect (0 / 0)", "", 1, undefined},
+    };
+    for (const auto& [view, options, status, err] : cases) {
+        std::filesystem::remove(folder / "out.tga");
+        const std::string scene = "viewpoint { " + view + " resolution 4, 3 } object { sphere <0, 0, 0>, 1 }";
+        EXPECT_EQ(run(scene, options), (Outcome{status, BANNER, err})) << view << " " << options;
+        EXPECT_EQ(exists("out.tga"), status == 0) << view << " " << options;
+    }
 }
 
 TEST_F(ScanConvert, EachFrameOfAnAnimationHasItsOwnSize) {
