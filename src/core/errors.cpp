@@ -20,6 +20,14 @@ std::string number_refusal(const std::string& subject, double number, Range rang
     return subject + limits;
 }
 
+// For what the scene itself says: names the file and line being read, and adds a line end.
+void print_at_position(const char* what, const char* format, std::va_list arguments) {
+    const auto& [program, file, line] = source_position;
+    warn(stderr, "%s: %s at line %ld of file %s\n%s: ", program.c_str(), what, line, file.c_str(), program.c_str());
+    print(stderr, format, arguments);
+    std::fputc('\n', stderr);
+}
+
 }  // namespace
 
 void warn(std::FILE* stream, const char* format, ...) {
@@ -46,13 +54,18 @@ void fatal(ExitStatus status, std::FILE* stream, const char* format, ...) {
 }
 
 void report_parse_error(const char* format, ...) {
-    const auto& [program, file, line] = source_position;
-    warn(stderr, "%s: error at line %ld of file %s\n%s: ", program.c_str(), line, file.c_str(), program.c_str());
     std::va_list arguments;
     va_start(arguments, format);
-    print(stderr, format, arguments);
+    print_at_position("error", format, arguments);
     va_end(arguments);
-    fatal(ExitStatus::BadInput, stderr, "\n");
+    std::exit(static_cast<int>(ExitStatus::BadInput));
+}
+
+void report_parse_warning(const char* format, ...) {
+    std::va_list arguments;
+    va_start(arguments, format);
+    print_at_position("warning", format, arguments);
+    va_end(arguments);
 }
 
 void refuse_number(const std::string& subject, double number, Range range) {

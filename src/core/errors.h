@@ -27,6 +27,9 @@ inline SourcePosition source_position;
 // Names the file and line being read, adds a line end, and ends the program with `ExitStatus::BadInput`.
 [[noreturn, gnu::format(printf, 1, 2)]] void report_parse_error(const char* format, ...);
 
+// Names the file and line in the same way, as a warning, and the program goes on.
+[[gnu::format(printf, 1, 2)]] void report_parse_warning(const char* format, ...);
+
 // Every refusal of a number says one of two things: that a NaN, of either sign, is not a number, or that another
 // number must lie in the range of the setting it is for. This one names the number by `subject`, which gives it as
 // it was written and where, and ends the program on standard error with `ExitStatus::Failure`.

@@ -1,5 +1,6 @@
 #include "scene/modifiers.h"
 
+#include "core/errors.h"
 #include "objects/shapes.h"
 
 namespace vistrel {
@@ -12,15 +13,24 @@ constexpr ObjectOps VANISHED_OPS{
     NeverInside,
 };
 
-}  // namespace
-
-void transform_object(Object& object, const Transform& transform) {
+void carry_object(Object& object, const Transform& transform) {
     object.box = transform_bounds(object.box, transform);
     if (!object.transform) object.transform = new_transform();
     *object.transform = compose_transform(*object.transform, transform);
     if (!is_invertible(*object.transform)) object.ops = &VANISHED_OPS;
-    if (object.bounds) transform_object(*object.bounds, transform);
-    if (object.clips) transform_object(*object.clips, transform);
+    if (object.bounds) carry_object(*object.bounds, transform);
+    if (object.clips) carry_object(*object.clips, transform);
+}
+
+}  // namespace
+
+// An object that has gone is not mentioned again, whatever moves it later, nor are its bounds and clips.
+void transform_object(Object& object, const Transform& transform) {
+    const bool was_drawn = object.ops != &VANISHED_OPS;
+    carry_object(object, transform);
+    if (was_drawn && object.ops == &VANISHED_OPS) {
+        report_parse_warning("The object is left out of the picture: its transform has no inverse");
+    }
 }
 
 void set_object_bounds(Object& object, ObjectPtr bounds) {

@@ -6,7 +6,7 @@
 
 namespace vistrel {
 
-// Moves the object with the bounds and clips that it has so far. One that is flattened vanishes.
+// Moves the object with the bounds and clips that it has so far. One that is flattened vanishes, with a warning.
 void transform_object(Object& object, const Transform& transform);
 
 void set_object_bounds(Object& object, ObjectPtr bounds);

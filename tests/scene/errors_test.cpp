@@ -216,5 +216,28 @@ TEST_F(Workspace, IncludesHaveALimitInAllAsWellAsInDepth) {
               BANNER + repeat(warning, static_cast<int>((outcome.out.size() - BANNER.size()) / warning.size())));
 }
 
+// Neither renderer can carry a ray or a point into the space of an object whose transform has no inverse, so the
+// object is left out. That is said once, at the line that flattened it: not again for its bounds, for a second
+// flattening, or for the copies of a definition.
+TEST_F(Workspace, AnObjectWithoutAnInverseIsLeftOutAndSaidSoOnce) {
+    // Seen from aside and above, where the flat shapes would show.
+    const std::string setting = "viewpoint { from <3, 4, -5> resolution 8, 6 }\nlight <-5, 5, -5>\n";
+    const std::string flattened =
+        "object { sphere <0, 0, 0>, 1 bounds object { sphere <0, 0, 0>, 2 } scale <1, 0, 1> rotate <0, 30, 0>\n"
+        "    scale <1, 0, 1> }\n"
+        "define flat object { sphere <1, 0, 0>, 1 scale <0, 1, 1> }\n"
+        "object { flat } object { flat translate <0, 1, 0> }\n";
+    const auto left_out = [](int line) {
+        return "vistrel: warning at line " + std::to_string(line) +
+               " of file scene.vis\nvistrel: The object is left out of the picture: its transform has no inverse\n";
+    };
+    for (const std::string options : {"", "-S"}) {
+        ASSERT_EQ(run(setting, options).status, 0);
+        const Image without = decode();
+        EXPECT_EQ(run(setting + flattened, options), (Outcome{0, BANNER, left_out(3) + left_out(5)})) << options;
+        EXPECT_EQ(decode(), without) << options;
+    }
+}
+
 }  // namespace
 }  // namespace vistrel
