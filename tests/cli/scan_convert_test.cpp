@@ -286,44 +286,50 @@ const Seam SEAMS[] = {
     {"Torus", "torus 1, 0.4, <0, 0, 0>, <0, 0, 1>", "<0, 0, 5>"},
 };
 
-class SeamlessShape : public ScanConvert, public testing::WithParamInterface<Seam> {};
-
 // Lit from the eye and with no ambient light, every surface seen from outside is lit, and the inside of the far side,
 // seen through a crack, is black. Three pixels inside the outline that the ray tracer draws, the scan converter must
-// show neither that nor the background.
-TEST_P(SeamlessShape, ShowsNoCrackWhereItClosesOnItself) {
+// show neither that nor the background, nor anything less than half as bright as the darkest of the ray tracer's
+// pixels around it.
+Agreement find_cracks(const Image& traced, const Image& scanned) {
     constexpr int INSIDE_THE_OUTLINE = 3;
+    constexpr int SIDE = 2 * INSIDE_THE_OUTLINE + 1;
+    Agreement agreement;
+    for (int row = 0; row + SIDE <= traced.height; ++row) {
+        for (int column = 0; column + SIDE <= traced.width; ++column) {
+            const std::vector<Pixel> near = square_of(traced, column, row, SIDE);
+            if (std::ranges::count(near, BACKGROUND) > 0) continue;
+            const int dimmest = std::ranges::min(near, {}, [](const Pixel& p) { return p[0]; })[0];
+            const Pixel& pixel = scanned.at(column + INSIDE_THE_OUTLINE, row + INSIDE_THE_OUTLINE);
+            if (pixel != BACKGROUND && 2 * pixel[0] >= dimmest) continue;
+            if (agreement.coverage + agreement.shading == 0) {
+                agreement.first = "at column " + std::to_string(column + INSIDE_THE_OUTLINE) + ", row " +
+                                  std::to_string(row + INSIDE_THE_OUTLINE) + ": " + testing::PrintToString(pixel) +
+                                  " where the ray tracer's dimmest is " + std::to_string(dimmest);
+            }
+            ++(pixel == BACKGROUND ? agreement.coverage : agreement.shading);
+        }
+    }
+    return agreement;
+}
+
+class SeamlessShape : public ScanConvert, public testing::WithParamInterface<Seam> {};
+
+TEST_P(SeamlessShape, ShowsNoCrackWhereItClosesOnItself) {
     const Seam& seam = GetParam();
+    // Ways up that show the seam across the picture, down it, and aslant.
+    const auto ups = seam.from.starts_with("<0, 0,")
+                         ? std::array{"<1, 0, 0>", "<0, 1, 0>", "<1, 1, 0>", "<1, 0.5, 0>"}
+                         : std::array{"<0, 0, 1>", "<0, 1, 0>", "<0, 1, 1>", "<0, 1, 0.37>"};
     for (const std::string steps : {"", " u_steps 20 v_steps 10", " u_steps 33 v_steps 17"}) {
-        for (const int size : {41, 40, 61}) {
-            // Two ways up, which show the seam across the picture and down it.
-            const bool on_the_axis = seam.from.starts_with("<0, 0,");
-            for (const std::string up : {on_the_axis ? "<1, 0, 0>" : "<0, 0, 1>", "<0, 1, 0>"}) {
+        for (const std::string size : {"41", "40", "61"}) {
+            for (const std::string up : ups) {
                 const std::string scene = "viewpoint { from " + seam.from + " at <0, 0, 0> up " + up +
-                                          " angle 30 resolution " + std::to_string(size) + ", " + std::to_string(size) +
-                                          " } background <0, 0, 1> light " + seam.from + " object { " + seam.shape +
-                                          steps + " texture { surface { color <1, 0.6, 0.2> ambient 0 diffuse 1 } } }";
-                SCOPED_TRACE(scene);
-                const Image traced = render(scene);
-                const Image scanned = render(scene, "-S");
-                int cracks = 0;
-                std::string first;
-                for (int row = INSIDE_THE_OUTLINE; row < size - INSIDE_THE_OUTLINE; ++row) {
-                    for (int column = INSIDE_THE_OUTLINE; column < size - INSIDE_THE_OUTLINE; ++column) {
-                        const std::vector<Pixel> near = square_of(traced, column - INSIDE_THE_OUTLINE,
-                                                                  row - INSIDE_THE_OUTLINE, 2 * INSIDE_THE_OUTLINE + 1);
-                        if (std::ranges::count(near, BACKGROUND) > 0) continue;
-                        const int dimmest = std::ranges::min(near, {}, [](const Pixel& p) { return p[0]; })[0];
-                        const Pixel& pixel = scanned.at(column, row);
-                        if (pixel != BACKGROUND && 2 * pixel[0] >= dimmest) continue;
-                        if (cracks++ == 0) {
-                            first = "column " + std::to_string(column) + ", row " + std::to_string(row) + ": " +
-                                    testing::PrintToString(pixel) + " where the ray tracer's dimmest is " +
-                                    std::to_string(dimmest);
-                        }
-                    }
-                }
-                EXPECT_EQ(cracks, 0) << first;
+                                          " angle 30 resolution " + size + ", " + size + " } background <0, 0, 1> " +
+                                          "light " + seam.from + " object { " + seam.shape + steps +
+                                          " texture { surface { color <1, 0.6, 0.2> ambient 0 diffuse 1 } } }";
+                const Agreement cracks = find_cracks(render(scene), render(scene, "-S"));
+                EXPECT_EQ(cracks.coverage, 0) << scene << "\n" << cracks.first;
+                EXPECT_EQ(cracks.shading, 0) << scene << "\n" << cracks.first;
             }
         }
     }
