@@ -15,7 +15,8 @@ void print(std::FILE* stream, const char* format, std::va_list arguments) {
 
 std::string number_refusal(const std::string& subject, double number, Range range) {
     if (std::isnan(number)) return subject + " is not a number";
-    char limits[80];
+    // Room for both ends written out in full, with signs and exponents.
+    char limits[128];
     std::snprintf(limits, sizeof limits, " is out of range: it must be from %.15g to %.15g", range.low, range.high);
     return subject + limits;
 }
